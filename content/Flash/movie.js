@@ -431,9 +431,12 @@
     canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
     window.addEventListener('resize', () => { view = null; if (!m.playing) paint(); });
     if (def.init) def.init(m);
+    // "#frame=N" opens the movie at frame N: pictures of a given moment.
+    const start = /(?:^#|&)frame=(\d+)/.exec(window.location.hash);
+    if (start) m.frame = Math.min(Number(start[1]), totalFrames() - 1);
     enterFrame();
     paint();
-    if (def.autoplay) play();
+    if (def.autoplay && !start) play();
   }
 
   window.quarvelMovie = host;
