@@ -384,7 +384,13 @@
       ctx.fillStyle = 'rgba(29,79,138,0.92)';
       ctx.fillRect(0, m.height - h, m.width, h);
       ctx.fillStyle = '#ffffff';
-      ctx.font = kit.font(15, false);
+      // A long sentence is set smaller rather than cut off at the edges.
+      let size = 15;
+      ctx.font = kit.font(size, false);
+      while (size > 11 && ctx.measureText(text).width > m.width - 16) {
+        size -= 0.5;
+        ctx.font = kit.font(size, false);
+      }
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
       ctx.fillText(text, m.width / 2, m.height - h / 2);
