@@ -225,6 +225,7 @@ void TestBunsen::coolingTubeFreezes() {
     m.Time = 199; // just above 0 degrees: still all water
     m.Draw(image, ice, QImage());
     QCOMPARE(QColor(image.pixel(inTube)), QColor(192, 225, 255));
+    Keep(image, "cooling-199s.png");
     m.Time = 500;
     m.Draw(image, ice, QImage());
     const QColor frozen(image.pixel(inTube));
