@@ -192,9 +192,12 @@ void TestBunsen::coolingTemperature_data() {
     QTest::addColumn<int>("alpha");
     QTest::newRow("start") << 0 << 20.0 << 255;
     QTest::newRow("100 s") << 100 << 30 / std::sqrt(3.0) - 10 << 255;
-    QTest::newRow("146 s, turning to ice") << 146 << 30 * std::exp(-0.005493062 * 146) - 10 << 254;
-    QTest::newRow("200 s, freezing") << 200 << 0.0 << 200;
-    QTest::newRow("300 s, freezing") << 300 << 0.0 << 100;
+    // Still water above 0 degrees: no ice may show before freezing starts.
+    QTest::newRow("146 s, still water") << 146 << 30 * std::exp(-0.005493062 * 146) - 10 << 255;
+    QTest::newRow("199 s, still water") << 199 << 30 * std::exp(-0.005493062 * 199) - 10 << 255;
+    QTest::newRow("200 s, freezing starts") << 200 << 0.0 << 255;
+    QTest::newRow("300 s, half frozen") << 300 << 0.0 << 128;
+    QTest::newRow("399 s, nearly frozen") << 399 << 0.0 << 1;
     QTest::newRow("400 s, frozen") << 400 << 0.0 << 0;
     QTest::newRow("600 s") << 600 << 30 * std::exp(-0.005493062 * 400) - 10 << 0;
     QTest::newRow("900 s") << 900 << -9.3585 << 0;
@@ -219,6 +222,10 @@ void TestBunsen::coolingTubeFreezes() {
     m.Time = 0;
     m.Draw(image, ice, QImage());
     QCOMPARE(QColor(image.pixel(inTube)), QColor(192, 225, 255));
+    m.Time = 199; // just above 0 degrees: still all water
+    m.Draw(image, ice, QImage());
+    QCOMPARE(QColor(image.pixel(inTube)), QColor(192, 225, 255));
+    Keep(image, "cooling-199s.png");
     m.Time = 500;
     m.Draw(image, ice, QImage());
     const QColor frozen(image.pixel(inTube));

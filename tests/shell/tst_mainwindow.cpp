@@ -1,5 +1,7 @@
 #include "../testmain.h"
 #include "browser/courseview.h"
+#include "browser/navigation.h"
+#include "browser/pagecommands.h"
 #include "host/host.h"
 #include "widgets/dialogs.h"
 #include "widgets/dock.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -53,6 +56,7 @@ private slots:
     void statusLabelFollowsHint();
     void speedDialogPersists();
     void toolbarItemsPerTopic();
+    void everyPageCommandIsCarriedOut();
 
 private:
     std::unique_ptr<TFrameFrm> Make(const QString& root = QStringLiteral(QUARVEL_CONTENT_DIR)) {
@@ -443,6 +447,51 @@ void TestMainWindow::toolbarItemsPerTopic() {
     QVERIFY(!f.MainToolbar->isVisible());
     QVERIFY(f.CircuitToolbar->isVisible());
     QVERIFY(!f.GLToolwin->isVisible());
+}
+
+// The course check's last step: a page command the table knows must also
+// be carried out by the topic on show, by the host, a course area or the
+// panel, or the pupil clicks a link that does nothing.
+void TestMainWindow::everyPageCommandIsCarriedOut() {
+    // Pages that continue a topic page keep that page's topic.
+    const QHash<QString, std::int32_t> followOn = {
+        {"CIRCUITS2.HTM", 1023}, {"CIRCUITS3.HTM", 1023}, {"CRITICAL_ANGLE.HTM", 19}, {"DISPERSION.HTM", 19}};
+    // Carried out by the movie control, which the movie pane's own work brings.
+    const QStringList movieSteps = {"MovieCallFrame", "MovieCallLabel", "MovieGotoFrame", "CircuitType",
+                                    "CellCount",      "Ammeter",        "Voltmeter"};
+    const QString html = QStringLiteral(QUARVEL_CONTENT_DIR "/HTML");
+    static const QRegularExpression command(QStringLiteral("href\\s*=\\s*\"(\\+[^\"]*)\""));
+    auto f = Make();
+    QStringList problems;
+    int checked = 0;
+    for (const QString& page : QDir(html).entryList({"*.htm"}, QDir::Files)) {
+        QFile file(html + '/' + page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const std::int32_t topic = followOn.value(page.toUpper(), TopicIdForPage(page.toUpper(), 0));
+        bool selected = false;
+        for (auto it = command.globalMatch(text); it.hasNext();) {
+            const QString word = it.next().captured(1);
+            if (!selected) {
+                f->Topics->SelectTopic(topic);
+                selected = true;
+            }
+            const auto steps = RoutePageCommand(word, topic, false, true);
+            if (!steps) {
+                problems << page + ": " + word + " is no command of its topic";
+                continue;
+            }
+            for (const TCommandStep& step : *steps) {
+                if (movieSteps.contains(step.Operation))
+                    continue;
+                ++checked;
+                if (!f->Operations.Has(step.Operation) && !f->Operations.Fallback(step.Operation, step.Args))
+                    problems << page + ": " + word + " asks for " + step.Operation + ", which nobody carries out";
+            }
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    QVERIFY(checked > 0);
 }
 
 QUARVEL_GUI_TEST_MAIN(TestMainWindow)

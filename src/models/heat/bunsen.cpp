@@ -216,10 +216,12 @@ double TCoolModel::Temperature(int t) {
 }
 
 int TCoolModel::WaterAlpha(int t) {
-    if (t < 146)
+    // No ice shows while the water is above 0 degrees: it appears when
+    // freezing starts and has taken the whole tube when freezing ends.
+    if (t <= 200)
         return 255;
-    if (t <= 400)
-        return 400 - t;
+    if (t < 400)
+        return static_cast<int>(std::lround((400 - t) * 255 / 200.0));
     return 0;
 }
 

@@ -56,7 +56,8 @@ public:
     static constexpr int kMaxTime = 900;
 
     static double Temperature(int t);
-    // Opacity of the water over the ice: the water turns to ice from 146 s.
+    // Opacity of the water over the ice: the water turns to ice while it
+    // freezes, from 200 s to 400 s.
     static int WaterAlpha(int t);
 
     int Time = 0;
