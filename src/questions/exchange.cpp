@@ -127,7 +127,13 @@ TImportResult ReadExchangeBytes(const QByteArray& bytes, const QString& fileName
     if (bytes.contains('\0'))
         throw EBadFile((fileName + QStringLiteral("\r\nThis is not a Moodle XML or GIFT file.")).toStdString());
     const QString text = DecodeTextFile(bytes);
-    if (text.trimmed().startsWith(QLatin1Char('<')))
+    const QString start = text.trimmed();
+    // A GIFT question may itself begin with markup ("<b>Which</b> ... {=a ~b}");
+    // XML shows itself by its declaration, a comment or doctype, or <quiz>.
+    const bool xml = start.startsWith(QLatin1Char('<')) &&
+                     (start.startsWith(QLatin1String("<?xml")) || start.startsWith(QLatin1String("<!")) ||
+                      start.startsWith(QLatin1String("<quiz")) || !start.contains(QLatin1Char('{')));
+    if (xml)
         return ReadMoodleXml(bytes, fileName, names);
     return ReadGift(text, fileName, names);
 }

@@ -85,7 +85,8 @@ struct TImportResult {
     QString Text(const QString& fileName) const;
 };
 
-// Reads a Moodle XML file (it starts with "<") or a GIFT file (anything else).
+// Reads a Moodle XML file (it starts with "<?xml", "<!" or "<quiz", or with
+// "<" and holds no "{") or a GIFT file (anything else).
 // EBadFile ("name\r\nwhy") for a file that is neither, or is cut short.
 TImportResult ReadExchangeBytes(const QByteArray& bytes, const QString& fileName, const TTopicNames& names);
 TImportResult ReadExchangeFile(const QString& path, const TTopicNames& names);

@@ -429,6 +429,11 @@ void TestExchange::giftImportSkipsAndReports() {
     QCOMPARE(r.Questions[1].Text, QStringLiteral("Light travels _____ than sound."));
     QCOMPARE(r.Questions[1].CorrectAnswer, 1);
     QCOMPARE(r.Questions[2].Text, QStringLiteral("Is a &lt; b?"));
+    // A GIFT file may start with markup and still be GIFT.
+    const TImportResult bold = ReadExchangeBytes("<b>Which</b> is a metal? {=iron ~wood}", "b.txt", SampleTopics());
+    QCOMPARE(bold.Format, QStringLiteral("GIFT"));
+    QCOMPARE(bold.Questions.size(), std::size_t(1));
+    QCOMPARE(bold.Questions[0].Text, QStringLiteral("<b>Which</b> is a metal?"));
     QCOMPARE(r.Text("light.txt"),
              QStringLiteral("Imported 3 questions from light.txt.\r\n"
                             "Skipped 7 questions (the tests ask multiple-choice questions with one right answer "
