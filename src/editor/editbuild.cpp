@@ -48,6 +48,9 @@ void TEditFrm::BuildActions() {
     Questionfile1 = make("Questionfile1", QStringLiteral("Export selected questions"), QStringLiteral("file_export16"));
     ConvertFile1 = make("ConvertFile1", QStringLiteral("Convert file"));
     XML1 = make("XML1", QStringLiteral("Export to XML"));
+    ExportMoodle1 = make("ExportMoodle1", QStringLiteral("Export to Moodle XML"));
+    ExportGift1 = make("ExportGift1", QStringLiteral("Export to GIFT"));
+    ImportMoodleGift1 = make("ImportMoodleGift1", QStringLiteral("Import from Moodle XML or GIFT"));
     PrintAll1 = make("PrintAll1", QStringLiteral("All questions"));
     PrintSelected1 = make("PrintSelected1", QStringLiteral("Selected questions"));
     PrintSetup1 = make("PrintSetup1", QStringLiteral("P&rint Setup.."));
@@ -74,6 +77,9 @@ void TEditFrm::BuildActions() {
     connect(Questionfile1, &QAction::triggered, this, &TEditFrm::Questionfile1Click);
     connect(ConvertFile1, &QAction::triggered, this, &TEditFrm::ConvertFile1Click);
     connect(XML1, &QAction::triggered, this, &TEditFrm::XML1Click);
+    connect(ExportMoodle1, &QAction::triggered, this, &TEditFrm::ExportMoodle1Click);
+    connect(ExportGift1, &QAction::triggered, this, &TEditFrm::ExportGift1Click);
+    connect(ImportMoodleGift1, &QAction::triggered, this, &TEditFrm::ImportMoodleGift1Click);
     connect(PrintAll1, &QAction::triggered, this, &TEditFrm::PrintAll1Click);
     connect(PrintSelected1, &QAction::triggered, this, &TEditFrm::PrintSelected1Click);
     connect(PrintSetup1, &QAction::triggered, this, &TEditFrm::PrintSetup1Click);
@@ -94,6 +100,8 @@ void TEditFrm::BuildMenus() {
     File1->addActions({New1, Open1, Save1, SaveAs1});
     File1->addSeparator();
     File1->addActions({Import1, Questionfile1, ConvertFile1, XML1});
+    File1->addSeparator();
+    File1->addActions({ExportMoodle1, ExportGift1, ImportMoodleGift1});
     File1->addSeparator();
     Print1 = File1->addMenu(EditorIcon(QStringLiteral("print16_h"), 16), QStringLiteral("&Print"));
     Print1->setObjectName(QStringLiteral("Print1"));

@@ -1,5 +1,7 @@
 #include "editor/editdoc.h"
 
+#include "questions/exchange.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -61,17 +63,6 @@ QByteArray XmlExportBytes(const std::vector<const TMCQuestion*>& questions) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-QStringList ReadTopicList(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // Lists written by the older programs are Windows-1252.
-    QString text = DecodeTextFile(f.readAll());
-    text.remove(QLatin1Char('\r'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+QStringList ReadTopicList(const QString& path) { return TTopicNames::FromFile(path).Lines(); }
 
 } // namespace quarvel

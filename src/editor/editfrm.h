@@ -5,6 +5,7 @@
 // through a working copy that Update commits.
 
 #include "editor/editdoc.h"
+#include "questions/exchange.h"
 #include "questions/questions.h"
 
 #include <functional>
@@ -83,7 +84,8 @@ public:
     QMenu* Questions1 = nullptr;
     QMenu* Print1 = nullptr;
     QAction *New1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *SaveAs1 = nullptr, *Import1 = nullptr,
-            *Questionfile1 = nullptr, *ConvertFile1 = nullptr, *XML1 = nullptr, *PrintAll1 = nullptr,
+            *Questionfile1 = nullptr, *ConvertFile1 = nullptr, *XML1 = nullptr, *ExportMoodle1 = nullptr,
+            *ExportGift1 = nullptr, *ImportMoodleGift1 = nullptr, *PrintAll1 = nullptr,
             *PrintSelected1 = nullptr, *PrintSetup1 = nullptr, *Exit1 = nullptr, *CheckAll1 = nullptr,
             *Clearchecks1 = nullptr, *Renumber1 = nullptr, *Autosave1 = nullptr, *Spellcheck1 = nullptr,
             *Spellcheck2 = nullptr, *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *About1 = nullptr;
@@ -131,6 +133,18 @@ public:
     bool ConvertFromFile(const QString& path);
     void XML1Click();
     bool ExportXmlTo(const QString& path);
+    // Learning platforms: the checked questions, or all when none is checked,
+    // go out; the import adds a platform's questions as Import does and says
+    // what it skipped.
+    void ExportMoodle1Click();
+    bool ExportMoodleTo(const QString& path);
+    void ExportGift1Click();
+    bool ExportGiftTo(const QString& path);
+    void ImportMoodleGift1Click();
+    bool ImportExchangeFile(const QString& path);
+    std::vector<const TMCQuestion*> ExportedQuestions() const;
+    // The topic areas' names, as the topic list gave them.
+    TTopicNames TopicNames() const;
     // The printable page of all questions or of the checked ones.
     QString PrintPage(bool selectedOnly) const;
     void PrintAll1Click() { Print(false); }
@@ -215,6 +229,8 @@ private:
     void ReplaceList(std::vector<TMCQuestion>&& questions);
     void AppendQuestions(std::vector<TMCQuestion>&& questions);
     void ReportError(const QString& text);
+    // Writes an export and tells what went into it; a failed write says why.
+    bool WriteExport(const QString& path, const QByteArray& bytes, const QString& message);
     // Runs a file read; on failure shows why and gives nothing.
     std::optional<std::vector<TMCQuestion>> ReadOrReport(const std::function<std::vector<TMCQuestion>()>& read);
     QString PageText(const TMCQuestion& q, int page) const;

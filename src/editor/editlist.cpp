@@ -139,6 +139,8 @@ void TEditFrm::File1Popup() {
     SaveAs1->setEnabled(any);
     Import1->setEnabled(any);
     Questionfile1->setEnabled(!CheckedQuestions().empty());
+    ExportMoodle1->setEnabled(any);
+    ExportGift1->setEnabled(any);
     Print1->setEnabled(any);
     Print1->menuAction()->setEnabled(any);
 }

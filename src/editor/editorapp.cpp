@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -31,7 +33,8 @@ TEditorOptions ParseEditorCommandLine(const QCoreApplication& app) {
                                   QStringLiteral("file"));
     const QCommandLineOption press(QStringLiteral("press"),
                                    QStringLiteral("Press the menu or toolbar item <name> (such as EditBtn, "
-                                                  "HTMLBtn, Spellcheck2) once the window is up; repeatable."),
+                                                  "HTMLBtn, Spellcheck2) or open the menu <name> (such as File1) once the "
+                                                  "window is up; repeatable."),
                                    QStringLiteral("name"));
     const QCommandLineOption yes(QStringLiteral("yes"),
                                  QStringLiteral("Answer Yes to the questions the pressed items ask (such as "
@@ -96,6 +99,13 @@ void TEditorDriver::Start() {
             QTimer::singleShot(m_options.Press.isEmpty() ? 300 : 1800, this, &TEditorDriver::Finish);
         for (const QString& name : std::as_const(m_options.Press)) {
             auto* item = m_form->findChild<QAction*>(name);
+            // A menu of the menu bar opens as if clicked, for a picture of it.
+            if (auto* menu = m_form->findChild<QMenu*>(name); !item && menu) {
+                QTimer::singleShot(0, menu, [form = m_form, menu] {
+                    form->menuBar()->setActiveAction(menu->menuAction());
+                });
+                continue;
+            }
             if (!item) {
                 std::fprintf(stderr, "No item %s.\n", qPrintable(name));
                 continue;
@@ -119,6 +129,8 @@ void TEditorDriver::Finish() {
     if (!m_options.Quit)
         return;
     // Close what the items opened, then the window, asking nothing.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
     if (QWidget* modal = QApplication::activeModalWidget())
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
@@ -132,11 +144,13 @@ bool SaveEditorPicture(QWidget* window, const QString& file) {
     QPixmap pm = window->grab();
     if (pm.isNull())
         return false;
-    // A dialog is a window of its own: draw it where it stands.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
-        const QPixmap dialog = modal->grab();
+    // A dialog or an open menu is a window of its own: draw it where it stands.
+    for (QWidget* other : {QApplication::activeModalWidget(), QApplication::activePopupWidget()}) {
+        if (!other || other == window)
+            continue;
+        const QPixmap dialog = other->grab();
         QPainter p(&pm);
-        const QPoint at = modal->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
+        const QPoint at = other->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
         p.drawPixmap(at, dialog);
         p.setPen(QPen(QColor(80, 80, 80), 1));
         p.drawRect(QRect(at, dialog.size()).adjusted(-1, -1, 0, 0));

@@ -2,16 +2,28 @@
 //
 //   quarvel-questions dump FILE            prints a question file of any layout as JSON
 //   quarvel-questions build IN.json OUT.umq writes the current layout from that JSON
+//   quarvel-questions export-moodle IN.umq OUT.xml [--topics FILE] [--images DIR]
+//   quarvel-questions export-gift IN.umq OUT.txt [--topics FILE]
+//   quarvel-questions import BANK OUT.umq [--topics FILE] [--images DIR]
+//                                          adds a Moodle XML or GIFT bank's questions to
+//                                          OUT.umq (made when missing)
+// The topic list and the images folder default to those beside the .umq
+// file (test-topics.txt, images/).
 //
 // The JSON is a list, in file order, of
 //   {"topics": [int...], "correct": int, "text": string, "picture": string,
 //    "answers": [string...], "legacy": [int, int, int, int]}
 // in UTF-8, texts exactly as stored (line breaks included).
 
+#include "common/contentpath.h"
 #include "common/lestream.h"
+#include "common/safefile.h"
+#include "questions/exchange.h"
 #include "questions/questions.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,6 +90,102 @@ TMCQuestion FromJson(const QJsonObject& o, int index) {
     return q;
 }
 
+// Options after the two file names: --topics FILE, --images DIR.
+struct TExchangeArgs {
+    QString In, Out, Topics, Images;
+};
+
+TExchangeArgs ExchangeArgs(const QStringList& args, const QString& umq) {
+    TExchangeArgs a{args[1], args[2], QString(), QString()};
+    for (int i = 3; i < args.size(); ++i) {
+        if (i + 1 < args.size() && args[i] == QLatin1String("--topics"))
+            a.Topics = args[++i];
+        else if (i + 1 < args.size() && args[i] == QLatin1String("--images"))
+            a.Images = args[++i];
+        else
+            Fail(QStringLiteral("unknown option %1").arg(args[i]));
+    }
+    const QString folder = QFileInfo(umq).absolutePath();
+    if (a.Topics.isEmpty())
+        a.Topics = folder + QStringLiteral("/test-topics.txt");
+    if (a.Images.isEmpty())
+        a.Images = folder + QStringLiteral("/images");
+    return a;
+}
+
+void Print(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    std::printf("%s\n", qPrintable(text));
+}
+
+int Export(const QStringList& args, bool moodle) {
+    const TExchangeArgs a = ExchangeArgs(args, args[1]);
+    std::vector<TMCQuestion> questions;
+    try {
+        questions = ReadQuestionFile(a.In, TReader::Prelox);
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()).replace(QLatin1String("\r\n"), QLatin1String(": ")));
+    }
+    std::vector<const TMCQuestion*> list;
+    for (const TMCQuestion& q : questions)
+        list.push_back(&q);
+    const TTopicNames names = TTopicNames::FromFile(a.Topics);
+    TExportReport report;
+    const QByteArray bytes =
+        moodle ? MoodleXmlBytes(list, names,
+                                [&](const QString& name) -> std::optional<QByteArray> {
+                                    const QString path = ResolveContentPath(a.Images, name);
+                                    QFile f(path);
+                                    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+                                        return std::nullopt;
+                                    return f.readAll();
+                                },
+                                &report)
+               : GiftBytes(list, names, &report);
+    QString why;
+    if (!WriteFileSafely(a.Out, bytes, &why))
+        Fail(why);
+    Print(report.Text(QFileInfo(a.Out).fileName()));
+    return 0;
+}
+
+int Import(const QStringList& args) {
+    const TExchangeArgs a = ExchangeArgs(args, args[2]);
+    std::vector<TMCQuestion> questions;
+    TImportResult result;
+    try {
+        // The file is read whole before anything is written.
+        if (QFileInfo::exists(a.Out))
+            questions = ReadQuestionFile(a.Out, TReader::Prelox);
+        result = ReadExchangeFile(a.In, TTopicNames::FromFile(a.Topics));
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()).replace(QLatin1String("\r\n"), QLatin1String(": ")));
+    }
+    QStringList renamed;
+    for (TMCQuestion& q : result.Questions) {
+        const auto picture = result.Pictures.find(q.Picture);
+        if (q.Picture.isEmpty() || picture == result.Pictures.end())
+            continue;
+        QString why;
+        const QString stored = StoreImportedPicture(a.Images, q.Picture, picture->second, &why);
+        if (stored.isEmpty())
+            Fail(why);
+        if (stored != q.Picture)
+            renamed << q.Picture + QStringLiteral(" as ") + stored;
+        q.Picture = stored;
+    }
+    const bool any = !result.Questions.empty();
+    for (TMCQuestion& q : result.Questions)
+        questions.push_back(std::move(q));
+    QString why;
+    if (any && !WriteQuestionFile(a.Out, questions, &why))
+        Fail(why);
+    Print(result.Text(QFileInfo(a.In).fileName()));
+    if (!renamed.isEmpty())
+        Print(QStringLiteral("Pictures saved under new names: ") + renamed.join(QStringLiteral(", ")));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +227,16 @@ int main(int argc, char** argv) {
             Fail(why);
         return 0;
     }
+    if (args.size() >= 3 && args[0] == QLatin1String("export-moodle"))
+        return Export(args, true);
+    if (args.size() >= 3 && args[0] == QLatin1String("export-gift"))
+        return Export(args, false);
+    if (args.size() >= 3 && args[0] == QLatin1String("import"))
+        return Import(args);
     std::fprintf(stderr, "usage: quarvel-questions dump FILE\n"
-                         "       quarvel-questions build IN.json OUT.umq\n");
+                         "       quarvel-questions build IN.json OUT.umq\n"
+                         "       quarvel-questions export-moodle IN.umq OUT.xml [--topics FILE] [--images DIR]\n"
+                         "       quarvel-questions export-gift IN.umq OUT.txt [--topics FILE]\n"
+                         "       quarvel-questions import BANK OUT.umq [--topics FILE] [--images DIR]\n");
     return 2;
 }
