@@ -37,6 +37,7 @@ usr=$stage/usr
 
 # --- staging install ----------------------------------------------------------
 DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >"$work/install.log"
+(cd "$stage" && find . -mindepth 1 | sed 's|^\./||' | sort) >"$work/stage.list"
 
 # --- menu entries and metadata ----------------------------------------------------
 for app in Vantrel Prelox; do
@@ -62,6 +63,8 @@ expected=(
   share/metainfo/org.brantock.Vantrel.metainfo.xml share/metainfo/org.brantock.Prelox.metainfo.xml
   share/mime/packages/quarvel.xml
   share/doc/quarvel/copyright share/doc/quarvel/changelog.gz
+  share/man/man1/vantrel.1.gz share/man/man1/prelox.1.gz
+  share/man/man1/quarvel-index.1.gz share/man/man1/quarvel-questions.1.gz
 )
 for icon in apps/org.brantock.Vantrel apps/org.brantock.Prelox mimetypes/application-x-quarvel-questions; do
   expected+=("share/icons/hicolor/scalable/$icon.svg")
@@ -133,9 +136,11 @@ else
 fi
 
 # --- the question-file type: by name and by tag, and Prelox opens it -------------------
-update-mime-database "$usr/share/mime"
+update-mime-database "$usr/share/mime" >/dev/null 2>&1
 update-desktop-database "$usr/share/applications"
+# As installed: the staged folders searched first, the programs on the PATH.
 export XDG_DATA_DIRS=$usr/share:/usr/share
+export PATH=$usr/bin:$PATH
 cp "$work/bank.umq" "$work/bank-without-extension"
 for f in bank.umq bank-without-extension; do
   type=$(gio info -a standard::content-type "$work/$f" | sed -n 's/.*standard::content-type: //p')
@@ -148,6 +153,7 @@ else
   bad "no Prelox for question files"
 fi
 unset XDG_DATA_DIRS
+PATH=${PATH#"$usr/bin:"}
 
 # --- the Debian package ----------------------------------------------------------------
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -159,11 +165,10 @@ if [ -f "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
   case "$depends" in *libqt6webenginecore6*) ok "dependencies from shlibdeps: $depends" ;; *) bad "dependencies: $depends" ;; esac
   dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||; s|/$||' | grep -v '^$' | sort >"$work/deb.list"
-  (cd "$stage" && find . -mindepth 1 | sed 's|^\./||' | sort) >"$work/stage.list"
   if diff -q "$work/stage.list" "$work/deb.list" >/dev/null; then
     ok "the package holds the staging install"
   else
-    diff "$work/stage.list" "$work/deb.list" | head -20
+    diff "$work/stage.list" "$work/deb.list" | head -20 || true
     bad "the package differs from the staging install"
   fi
   if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then
