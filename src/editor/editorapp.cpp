@@ -27,7 +27,7 @@ TEditorOptions ParseEditorCommandLine(const QCoreApplication& app) {
     p.addPositionalArgument(QStringLiteral("file"),
                             QStringLiteral("Question file (.umq) to open; each further file opens in an "
                                            "editor of its own."),
-                            QStringLiteral("[FILE...]"));
+                            QStringLiteral("[FILE]..."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save a picture of the window to <file> once it has drawn."),
                                   QStringLiteral("file"));
