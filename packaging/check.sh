@@ -7,7 +7,7 @@
 #
 #   packaging/check.sh [BUILD_DIR]      (default build; CI runs it after the tests)
 #
-# Needs: desktop-file-utils appstream lintian dpkg-dev fakeroot file
+# Needs: desktop-file-utils appstream lintian dpkg-dev file
 # shared-mime-info libglib2.0-bin xvfb xauth.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ src=$PWD
 build=$(cd "${1:-build}" && pwd)
 
 # The checking tools (.ci/run installs them).
-TOOLS=(desktop-file-utils appstream lintian dpkg-dev fakeroot file shared-mime-info libglib2.0-bin xvfb xauth)
+TOOLS=(desktop-file-utils appstream lintian dpkg-dev file shared-mime-info libglib2.0-bin xvfb xauth)
 missing=()
 for p in "${TOOLS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
