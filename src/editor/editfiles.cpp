@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <cstdio>
 
 namespace quarvel {
 
@@ -32,6 +33,9 @@ void TEditFrm::LoadStartFile(const QString& path) {
         ReplaceList({});
         FileName.clear();
         DocumentState = dsNew;
+        // Said on the terminal too, for whoever started the editor on a file.
+        const QString oneLine = QString(StartupError).replace(QStringLiteral("\r\n"), QStringLiteral(": "));
+        std::fprintf(stderr, "%s\n", qPrintable(oneLine));
         ReportError(StartupError);
     }
 }

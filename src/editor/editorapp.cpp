@@ -26,8 +26,10 @@ TEditorOptions ParseEditorCommandLine(const QCoreApplication& app) {
     p.setApplicationDescription(QStringLiteral("Quarvel question editor: writes the question files of the course's tests."));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Question file (.umq) to open."),
-                            QStringLiteral("[FILE]"));
+    p.addPositionalArgument(QStringLiteral("file"),
+                            QStringLiteral("Question file (.umq) to open; each further file opens in an "
+                                           "editor of its own."),
+                            QStringLiteral("[FILE]..."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save a picture of the window to <file> once it has drawn."),
                                   QStringLiteral("file"));
@@ -46,7 +48,9 @@ TEditorOptions ParseEditorCommandLine(const QCoreApplication& app) {
     p.addOptions({shot, press, yes, quit, bench});
     p.process(app);
     TEditorOptions o;
-    o.File = p.positionalArguments().value(0);
+    const QStringList files = p.positionalArguments();
+    o.File = files.value(0);
+    o.MoreFiles = files.mid(1);
     o.Screenshot = p.value(shot);
     o.Press = p.values(press);
     o.Yes = p.isSet(yes);

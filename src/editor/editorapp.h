@@ -14,6 +14,7 @@ class TEditFrm;
 
 struct TEditorOptions {
     QString File;       // a question file to open instead of the configured one
+    QStringList MoreFiles; // further files named, each for an editor of its own
     QString Screenshot; // --screenshot FILE
     QStringList Press;  // --press NAME, in order
     bool Yes = false;  // --yes: confirmations answered Yes

@@ -3,8 +3,11 @@
 #include "common/version.h"
 #include "editor/editfrm.h"
 #include "editor/editorapp.h"
+#include "editor/editoricons.h"
+#include "widgets/options.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 #include <unistd.h>
 
@@ -30,10 +33,20 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Question editor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarvel question editor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brantock.Prelox"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.brantock.Prelox"), EditorIcon(QStringLiteral("PreloxLogo"), 64)));
     QCoreApplication::setApplicationVersion(VersionText());
     const TEditorOptions options = ParseEditorCommandLine(app);
 
-    TEditFrm form({QCoreApplication::applicationDirPath(), options.File});
+    // The editor edits one file a window: the file manager may hand it
+    // several, and each of the others gets an editor of its own.
+    for (const QString& file : options.MoreFiles)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {file});
+
+    // vantrel.ini and the question folder come from the course, beside the
+    // program in the build and in share/quarvel when installed.
+    TEditFrm form({DefaultContentRoot(QString()), options.File});
     QObject::connect(&form, &TEditFrm::HelpRequested, &form,
                      [](const QString& file, bool) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
     auto* driver = new TEditorDriver(&form, options);

@@ -13,6 +13,7 @@
 #include "widgets/options.h"
 #include "widgets/splashfrm.h"
 
+#include <QIcon>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Quarvel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarvel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brantock.Vantrel"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.brantock.Vantrel"), QIcon(QStringLiteral(":/icons/VantrelLogo.svg"))));
     QCoreApplication::setApplicationVersion(VersionText());
 
     const TCommandLine options =

@@ -1,5 +1,7 @@
 #include "widgets/options.h"
 
+#include "common/contentpath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -43,16 +45,24 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
     return c;
 }
 
-QString DefaultContentRoot(const QString& fromOption) {
+QString DefaultContentRoot(const QString& fromOption, const QString& programFolder) {
     if (!fromOption.isEmpty())
         return QDir(fromOption).absolutePath();
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir + QStringLiteral("/HTML")).isDir())
+    const QString exeDir = QDir(programFolder).absolutePath();
+    const auto holdsCourse = [](const QString& folder) {
+        const QString pages = ResolveContentPath(folder, QStringLiteral("HTML"));
+        return !pages.isEmpty() && QFileInfo(pages).isDir();
+    };
+    if (holdsCourse(exeDir))
         return exeDir;
     const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/quarvel"));
-    if (QFileInfo(installed).isDir())
+    if (holdsCourse(installed))
         return installed;
     return exeDir;
+}
+
+QString DefaultContentRoot(const QString& fromOption) {
+    return DefaultContentRoot(fromOption, QCoreApplication::applicationDirPath());
 }
 
 double MillisecondsSinceProcessStart() {

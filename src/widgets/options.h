@@ -21,8 +21,11 @@ struct TCommandLine {
 // Parses the options (and handles --help and --version, which exit).
 TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& description);
 
-// The content folder: --content, else the program's own folder, else an
-// installed share/quarvel beside it.
+// The content folder: --content, else the program's own folder when the
+// course is laid out there (a build), else share/quarvel beside it (an
+// installed program, bin/../share/quarvel), else the program's folder.
+QString DefaultContentRoot(const QString& fromOption, const QString& programFolder);
+// The same for the running program's folder.
 QString DefaultContentRoot(const QString& fromOption);
 
 // Milliseconds since this process was started by the system.

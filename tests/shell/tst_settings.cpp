@@ -1,9 +1,12 @@
 #include "widgets/errorhandler.h"
 #include "widgets/lanczos.h"
+#include "widgets/options.h"
 #include "shell/placement.h"
 #include "shell/settings.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quarvel;
@@ -27,6 +30,8 @@ private slots:
     void splitterLimit();
     void errorText();
     void lanczosKeepsFlatColourAndAveragesDetail();
+    void contentRoot_data();
+    void contentRoot();
 };
 
 void TestSettings::keyMissing() {
@@ -164,6 +169,39 @@ void TestSettings::lanczosKeepsFlatColourAndAveragesDetail() {
             stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     const QImage grey = LanczosScaled(stripes, QSize(16, 16));
     QVERIFY(qAbs(qRed(grey.pixel(8, 8)) - 128) < 12); // one-pixel stripes average out
+}
+
+// Where a program started from usr/bin finds its course, with the folders of
+// a row made under a scratch folder.
+void TestSettings::contentRoot_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("course beside the program (a build)") << QStringList{"usr/bin/HTML"} << QString() << "usr/bin";
+    QTest::newRow("pages folder in another case") << QStringList{"usr/bin/html"} << QString() << "usr/bin";
+    QTest::newRow("installed: share/quarvel beside bin")
+        << QStringList{"usr/bin", "usr/share/quarvel/HTML"} << QString() << "usr/share/quarvel";
+    QTest::newRow("the build's course wins over an installed one")
+        << QStringList{"usr/bin/HTML", "usr/share/quarvel/HTML"} << QString() << "usr/bin";
+    QTest::newRow("share/quarvel without a course")
+        << QStringList{"usr/bin", "usr/share/quarvel/Video"} << QString() << "usr/bin";
+    QTest::newRow("no course anywhere") << QStringList{"usr/bin"} << QString() << "usr/bin";
+    QTest::newRow("--content wins")
+        << QStringList{"usr/bin/HTML", "usr/share/quarvel/HTML", "mine/HTML"} << "mine" << "mine";
+}
+
+void TestSettings::contentRoot() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir top(scratch.path());
+    for (const QString& f : folders)
+        QVERIFY(top.mkpath(f));
+    const QString fromOption = option.isEmpty() ? QString() : top.filePath(option);
+    QCOMPARE(DefaultContentRoot(fromOption, top.filePath(QStringLiteral("usr/bin"))),
+             QDir(top.filePath(expected)).absolutePath());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
