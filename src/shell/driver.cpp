@@ -72,11 +72,21 @@ void TStartupDriver::RunNextCommand() {
             std::fprintf(stderr, "No item %s.\n", qPrintable(word.mid(1)));
         return;
     }
+    // Anything else is a link of the page on show ("CIRCUITS2.HTM", "MoonOrbit.flv").
+    if (!word.startsWith(QLatin1Char('+'))) {
+        m_frame->FollowLink(word);
+        return;
+    }
     if (!m_frame->RunPageCommand(word))
         std::fprintf(stderr, "Page command %s does nothing here.\n", qPrintable(word));
 }
 
 void TStartupDriver::AfterCommands() {
+    if (m_options.Benchmark && m_frame->CurrentTopicId >= 1000 && m_frame->CurrentTopicId < 2000 &&
+        !m_movieReported) {
+        ReportMovieFrame(100);
+        return;
+    }
     if (m_options.Benchmark && m_frame->Host->TimerRunning()) {
         MeasureAnimation();
         return;
@@ -94,6 +104,21 @@ void TStartupDriver::AfterCommands() {
     // Give the page and the left pane a moment to paint before the picture,
     // and a window a command opened (the test window) time to load its page.
     QTimer::singleShot(700, this, [this] { WhenPagesLoaded(50); });
+}
+
+void TStartupDriver::ReportMovieFrame(int triesLeft) {
+    // The movie's first frame may come after the page has loaded.
+    if (m_frame->MovieFirstFrameMs() < 0 && triesLeft > 0) {
+        QTimer::singleShot(50, this, [this, triesLeft] { ReportMovieFrame(triesLeft - 1); });
+        return;
+    }
+    m_movieReported = true;
+    if (m_frame->MovieFirstFrameMs() >= 0)
+        std::printf("movie_first_frame_ms: %.0f\n", m_frame->MovieFirstFrameMs());
+    else
+        std::printf("movie_first_frame_ms: none\n");
+    std::fflush(stdout);
+    AfterCommands();
 }
 
 void TStartupDriver::WhenPagesLoaded(int triesLeft) {
