@@ -31,6 +31,8 @@ public:
     virtual void LoadMovieFromStream(const QByteArray& document, const QString& baseFile) = 0;
     // The file last loaded, empty if none.
     virtual QString MovieFile() const = 0;
+    // Whether that movie has finished loading.
+    virtual bool Loaded() const = 0;
 
     virtual void Play() = 0;
     // A stopped movie runs no timers.

@@ -59,10 +59,14 @@ TWebMovieControl::TWebMovieControl(const QString& contentRoot, QWebEngineProfile
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setAcceptDrops(false);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.url() != m_expectUrl)
             return;
         LoadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
+    // An empty document from the course at once: the page's renderer is
+    // running before the first movie is asked for.
+    m_page->setHtml(QStringLiteral("<!DOCTYPE html><html><body style=\"background:#fff\"></body></html>"),
+                    CourseUrl(QStringLiteral("Flash/")));
 }
 
 TWebMovieControl::~TWebMovieControl() {
@@ -97,10 +101,9 @@ void TWebMovieControl::LoadMovie(int /*layer*/, const QString& file) {
     m_loaded = false;
     m_errors.clear();
     ++m_loadSerial;
-    if (IsInsideRoot(m_root, absolute))
-        m_page->load(CourseUrl(QDir(m_root).relativeFilePath(absolute)));
-    else
-        m_page->load(QUrl::fromLocalFile(absolute));
+    m_expectUrl = IsInsideRoot(m_root, absolute) ? CourseUrl(QDir(m_root).relativeFilePath(absolute))
+                                                 : QUrl::fromLocalFile(absolute);
+    m_page->load(m_expectUrl);
 }
 
 void TWebMovieControl::LoadMovieFromStream(const QByteArray& document, const QString& baseFile) {
@@ -109,9 +112,9 @@ void TWebMovieControl::LoadMovieFromStream(const QByteArray& document, const QSt
     m_loaded = false;
     m_errors.clear();
     ++m_loadSerial;
-    const QUrl base = IsInsideRoot(m_root, absolute) ? CourseUrl(QDir(m_root).relativeFilePath(absolute))
-                                                     : QUrl::fromLocalFile(absolute);
-    m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), base);
+    m_expectUrl = IsInsideRoot(m_root, absolute) ? CourseUrl(QDir(m_root).relativeFilePath(absolute))
+                                                 : QUrl::fromLocalFile(absolute);
+    m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
 }
 
 void TWebMovieControl::LoadFinished(bool ok) {

@@ -39,7 +39,7 @@ public:
     void CallFunction(const QString& request) override;
 
     // Whether the movie asked for has loaded (calls go straight to it).
-    bool Loaded() const { return m_loaded; }
+    bool Loaded() const override { return m_loaded; }
     // Script errors the movies reported on the console since the last load.
     QStringList ScriptErrors() const { return m_errors; }
     QWebEnginePage* Page() const;
@@ -60,6 +60,7 @@ private:
     QWebEngineView* m_view = nullptr;
     TMoviePage* m_page = nullptr;
     QString m_file;
+    QUrl m_expectUrl;
     bool m_loaded = false;
     int m_loadSerial = 0;
     QStringList m_pending;

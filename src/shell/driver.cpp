@@ -2,6 +2,7 @@
 
 #include "browser/courseview.h"
 #include "host/host.h"
+#include "host/moviecontrol.h"
 #include "scene/viewer.h"
 #include "shell/framefrm.h"
 
@@ -61,7 +62,29 @@ void TStartupDriver::RunNextCommand() {
         AfterCommands();
         return;
     }
+    // So does a movie that is still loading (its first frame is timed alone).
+    if (m_frame->Flash && !m_frame->Flash->MovieFile().isEmpty() && !m_frame->Flash->Loaded() &&
+        m_movieWaits++ < 200) {
+        QTimer::singleShot(50, this, &TStartupDriver::RunNextCommand);
+        return;
+    }
     const QString word = m_options.Commands[m_nextCommand++];
+    // Anything but a page command or an item is a link of the page on show
+    // ("CIRCUITS2.HTM", "MoonOrbit.flv"): the next command waits for the
+    // page it opens (a video opens none: then for three seconds).
+    if (!word.startsWith(QLatin1Char('+')) && !word.startsWith(QLatin1Char('@'))) {
+        auto done = std::make_shared<bool>(false);
+        auto next = [this, done] {
+            if (!*done) {
+                *done = true;
+                RunNextCommand();
+            }
+        };
+        connect(m_frame->EWB, &QWebEngineView::loadFinished, this, next, Qt::SingleShotConnection);
+        QTimer::singleShot(3000, this, next);
+        m_frame->FollowLink(word);
+        return;
+    }
     // Queued first, so it runs even while this command's modal window is open.
     QTimer::singleShot(0, this, &TStartupDriver::RunNextCommand);
     // "@Name" presses the toolbar item or menu item of that name.
@@ -70,11 +93,6 @@ void TStartupDriver::RunNextCommand() {
             item->trigger();
         else
             std::fprintf(stderr, "No item %s.\n", qPrintable(word.mid(1)));
-        return;
-    }
-    // Anything else is a link of the page on show ("CIRCUITS2.HTM", "MoonOrbit.flv").
-    if (!word.startsWith(QLatin1Char('+'))) {
-        m_frame->FollowLink(word);
         return;
     }
     if (!m_frame->RunPageCommand(word))

@@ -36,6 +36,7 @@ private:
     bool m_done = false;
     int m_nextCommand = 0;
     bool m_movieReported = false;
+    int m_movieWaits = 0;
 };
 
 // Saves a picture of the whole window, web page and 3D view included, with

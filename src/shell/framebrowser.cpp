@@ -105,8 +105,10 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
         }
         const std::int32_t id = TopicIdForPage(d.Segment, CurrentTopicId);
         if (id != CurrentTopicId) {
-            if (id >= 1000 && id < 2000 && !Busy)
+            if (id >= 1000 && id < 2000 && !Busy) {
                 m_movieClock.start();
+                m_movieFirstFrameMs = -1;
+            }
             Topics->SelectTopic(id);
         }
         break;
