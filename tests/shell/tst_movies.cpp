@@ -129,6 +129,7 @@ private slots:
     void circuitToolbarStaysInTheTopDock();
 
     // The video window.
+    void mediaBackendChoice();
     void videoWindowShowsTheVideo();
     void missingVideoOpensNothing();
 
@@ -340,7 +341,7 @@ void TestMovies::selectionLoadsAndPlaysTheTopicsMovie() {
     QTRY_VERIFY(State(Movie(f.get())->Page()).value("playing").toBool());
     // Only the circuit topic has the movie hint.
     QVERIFY(Movie(f.get())->Widget()->toolTip().isEmpty());
-    QVERIFY(!Movie(f.get())->Widget()->contextMenuPolicy() != Qt::NoContextMenu);
+    QCOMPARE(Movie(f.get())->Widget()->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
 void TestMovies::topicChangesStopTheMovie_data() {
@@ -625,6 +626,16 @@ void TestMovies::circuitToolbarStaysInTheTopDock() {
     f->SetLargeButtons(true);
     QVERIFY(f->CircuitCB->width() > small);
     QCOMPARE(f->CircuitToolbar->iconSize(), QSize(48, 48));
+}
+
+void TestMovies::mediaBackendChoice() {
+    // The user's choice stands; without one, the FFmpeg backend installed here.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    ChooseMediaBackend();
+    QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), QByteArray("gstreamer"));
+    qunsetenv("QT_MEDIA_BACKEND");
+    ChooseMediaBackend();
+    QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), QByteArray("ffmpeg"));
 }
 
 void TestMovies::videoWindowShowsTheVideo() {
