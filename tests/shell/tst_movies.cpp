@@ -130,6 +130,7 @@ private slots:
 
     // The video window.
     void mediaBackendChoice();
+    void videoWindowShowsTheVideo_data();
     void videoWindowShowsTheVideo();
     void missingVideoOpensNothing();
 
@@ -153,7 +154,7 @@ private:
         return QTest::qWaitFor(
             [&] {
                 return f->LocationName().compare(page, Qt::CaseInsensitive) == 0 && !f->EWB->page()->isLoading() &&
-                       Movie(f)->Loaded();
+                       (Movie(f)->MovieFile().isEmpty() || Movie(f)->Loaded());
             },
             15000);
     }
@@ -169,8 +170,9 @@ void TestMovies::initTestCase() {
     QVERIFY(QDir().mkpath(m_root.path() + QStringLiteral("/Flash")));
     QVERIFY(QDir().mkpath(m_root.path() + QStringLiteral("/Video")));
     QVERIFY(QFile::copy(kContent + QStringLiteral("/Flash/movie.js"), m_root.path() + QStringLiteral("/Flash/movie.js")));
-    QVERIFY(QFile::copy(kContent + QStringLiteral("/Video/MoonOrbit.flv"),
-                        m_root.path() + QStringLiteral("/Video/MoonOrbit.flv")));
+    for (const char* video : {"MoonOrbit.flv", "CompassNeedle.flv", "SoundWave.flv"})
+        QVERIFY(QFile::copy(kContent + QStringLiteral("/Video/") + QLatin1String(video),
+                            m_root.path() + QStringLiteral("/Video/") + QLatin1String(video)));
     // Names in another letter case than the table's: found all the same.
     for (const char* name : {"CIRCUIT.HTML", "E_Types.html", "ear.html", "Force.html", "cyclist.html", "MagForce.html"})
         QVERIFY(QFile::copy(kRecorder, m_root.path() + QStringLiteral("/Flash/") + QLatin1String(name)));
@@ -638,10 +640,21 @@ void TestMovies::mediaBackendChoice() {
     QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), QByteArray("ffmpeg"));
 }
 
+void TestMovies::videoWindowShowsTheVideo_data() {
+    // The three pages with video links, each followed from its page.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("moon phases") << "MOONPHASE.HTM" << "MoonOrbit.flv";
+    QTest::newRow("magnets") << "MAGNETS.HTM" << "CompassNeedle.flv";
+    QTest::newRow("sound waves") << "SOUNDWAVE.HTM" << "SoundWave.flv";
+}
+
 void TestMovies::videoWindowShowsTheVideo() {
+    QFETCH(QString, page);
+    QFETCH(QString, link);
     ChooseMediaBackend();
     auto f = Make();
-    QVERIFY(Open(f.get(), QStringLiteral("ESOURCE1.HTM")));
+    QVERIFY(Open(f.get(), page));
     QPointer<TFlashVideoFrm> video;
     QSignalSpy opened(f.get(), &TFrameFrm::VideoRequested);
     const auto open = f->VideoOpener;
@@ -649,10 +662,10 @@ void TestMovies::videoWindowShowsTheVideo() {
         open(file);
         video = qobject_cast<TFlashVideoFrm*>(QApplication::activeModalWidget());
     };
-    f->FollowLink(QStringLiteral("MoonOrbit.flv")); // lower-case "flv" plays too
+    f->FollowLink(link); // lower-case "flv" plays too
     QTRY_VERIFY(video);
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(QFileInfo(video->VideoFile()).fileName(), QStringLiteral("MoonOrbit.flv"));
+    QCOMPARE(QFileInfo(video->VideoFile()).fileName(), link);
     QVERIFY(video->isModal());
     QVERIFY(video->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(video->windowFlags() & Qt::Tool);
