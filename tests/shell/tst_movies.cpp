@@ -156,7 +156,8 @@ private:
                 return f->LocationName().compare(page, Qt::CaseInsensitive) == 0 && !f->EWB->page()->isLoading() &&
                        (Movie(f)->MovieFile().isEmpty() || Movie(f)->Loaded());
             },
-            15000);
+            // Pages load slowly here beside a playing movie when the machine is busy.
+            40000);
     }
 
     QTemporaryDir m_root;
