@@ -14,6 +14,9 @@ PACKAGES=(
   qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev libqt6svg6
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev libgl1-mesa-dri
   libhunspell-dev hunspell-en-gb fonts-dejavu-core libassimp-dev libglu1-mesa-dev qt6-pdf-dev
+  # Qt Multimedia's FFmpeg backend (in libqt6multimedia6) and the FFmpeg
+  # libraries it plays the course's videos with.
+  libqt6multimedia6 libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4
   xvfb xauth file
 )
 

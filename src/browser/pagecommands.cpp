@@ -91,8 +91,10 @@ const QList<TRow>& Rows() {
         const char* poles[] = {"+sn", "+ns", "+nn", "+ss"};
         for (int i = 0; i < 4; ++i)
             add(1022, poles[i], {S("MovieCallFrame", {QStringLiteral("_root.caller_mc"), i + 1})});
-        add(1023, "+series", {S("CircuitType", {1})});
-        add(1023, "+parallel", {S("CircuitType", {2})});
+        // As the pupil's choice in the circuit list (the page follows); Back
+        // and Forward set the circuit with "CircuitType" instead.
+        add(1023, "+series", {S("CircuitChoice", {1})});
+        add(1023, "+parallel", {S("CircuitChoice", {2})});
         add(1023, "+bat1", {S("MovieCallLabel", {QStringLiteral("_root.caller_mc"), QStringLiteral("Do2bat")}),
                             S("CellCount", {2})});
         add(1023, "+bat2",

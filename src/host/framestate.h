@@ -25,6 +25,9 @@ struct TFrameState {
     bool TrolleyErrorFlag = false;
     bool Busy = true;
     std::uint32_t GLColor = 0; // 3D background, 0x00BBGGRR
+    // The circuit movie's circuit (0 single bulb, 1 series, 2 parallel) and cells (1..5).
+    std::int32_t CircuitIndex = 0;
+    std::int32_t CellCount = 1;
 };
 
 } // namespace quarvel

@@ -2,6 +2,7 @@
 
 #include "host/globals.h"
 #include "host/host.h"
+#include "host/moviehost.h"
 #include "host/panel.h"
 #include "widgets/dock.h"
 
@@ -27,6 +28,8 @@ void TTopicHost::SelectTopic(std::int32_t id) {
     if (id != S.CurrentTopicId) {
         S.AnimPosition = 0;
         AbortLoops = true;
+        if (m_movies)
+            m_movies->StopMovie();
         S.CurrentTopicId = id;
         ShowPaneForTopic(id);
         if (m_host.C.Start)
@@ -35,12 +38,16 @@ void TTopicHost::SelectTopic(std::int32_t id) {
             m_host.C.Stop->setEnabled(false);
         ReleasePanel();
         m_panes.ToolbarsForTopic(id);
+        if (m_movies)
+            m_movies->SetUpCircuitToolbar(id);
         if (id < 1000) {
             m_host.BuildTopic(id);
         } else {
             m_host.TearDown();
             if (id >= 2000)
                 CreatePanel(id);
+            else if (m_movies)
+                m_movies->LoadMovieForTopic(id);
         }
         emit TopicSelected(id);
     }

@@ -20,6 +20,7 @@ class QWidget;
 namespace quarvel {
 
 class THost;
+class TMovieHost;
 
 // What the host needs of the window around it. Vantrel's main window gives
 // it; the host's tests give a small stand-in.
@@ -51,6 +52,9 @@ public:
     // Selects topic `id` (ignored while Busy).
     void SelectTopic(std::int32_t id);
     void ShowPaneForTopic(std::int32_t id);
+    // The movie pane's host: selection stops its movie, sets up the circuit
+    // toolbar and loads the movie of a movie topic.
+    void SetMovieHost(TMovieHost* movies) { m_movies = movies; }
 
     // --- the panel host ---
     // The panel on show, or nullptr.
@@ -80,6 +84,7 @@ private:
     TFrameState& S;
     THost& m_host;
     THostPanes& m_panes;
+    TMovieHost* m_movies = nullptr;
     QPointer<TPanel> m_panel;
     QPointer<TDockToolbar> m_panelToolbar;
 };

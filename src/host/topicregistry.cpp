@@ -65,4 +65,16 @@ bool TopicHasFrameTimer(std::int32_t id) {
     return info && (info->StartStop || id == 11);
 }
 
+QString MovieNameForTopic(std::int32_t id) {
+    static const char* const names[] = {
+        "E_Types",     "",         "Expansion",     "PowerGen",      "CurrentModel", "Voltage",
+        "Ear",         "Convection", "SolidExp",    "SeaBreeze",     "BMStrip",      "HydroElectric",
+        "HeatTemp",    "EConvert", "Parachute",     "Force",         "Levers",       "ForceEffects",
+        "cyclist",     "magnet",   "friction",      "StopDistance",  "MagForce",     "circuit",
+        "WaterConduct", "SoundVac"};
+    if (id < 1000 || id > 1025)
+        return {};
+    return QLatin1String(names[id - 1000]);
+}
+
 } // namespace quarvel

@@ -4,6 +4,7 @@
 // and where camera, scene base and lights go (positions marked scaled are
 // multiplied by 1152 / screen width).
 
+#include <QString>
 #include <QVector3D>
 #include <array>
 #include <cstdint>
@@ -43,5 +44,10 @@ const TTopicInfo* TopicInfo(std::int32_t id);
 
 // Whether the topic's animation runs on the frame timer (Start, or topic 11's switch).
 bool TopicHasFrameTimer(std::int32_t id);
+
+// The base name of a movie topic's movie (1000..1025: "E_Types" for 1000),
+// empty for 1001 and every other id. The movie is that name + ".html" in
+// the course's Flash folder.
+QString MovieNameForTopic(std::int32_t id);
 
 } // namespace quarvel

@@ -2,6 +2,7 @@
 
 #include "browser/courseview.h"
 #include "host/host.h"
+#include "host/moviecontrol.h"
 #include "scene/viewer.h"
 #include "shell/framefrm.h"
 
@@ -61,7 +62,29 @@ void TStartupDriver::RunNextCommand() {
         AfterCommands();
         return;
     }
+    // So does a movie that is still loading (its first frame is timed alone).
+    if (m_frame->Flash && !m_frame->Flash->MovieFile().isEmpty() && !m_frame->Flash->Loaded() &&
+        m_movieWaits++ < 200) {
+        QTimer::singleShot(50, this, &TStartupDriver::RunNextCommand);
+        return;
+    }
     const QString word = m_options.Commands[m_nextCommand++];
+    // Anything but a page command or an item is a link of the page on show
+    // ("CIRCUITS2.HTM", "MoonOrbit.flv"): the next command waits for the
+    // page it opens (a video opens none: then for three seconds).
+    if (!word.startsWith(QLatin1Char('+')) && !word.startsWith(QLatin1Char('@'))) {
+        auto done = std::make_shared<bool>(false);
+        auto next = [this, done] {
+            if (!*done) {
+                *done = true;
+                RunNextCommand();
+            }
+        };
+        connect(m_frame->EWB, &QWebEngineView::loadFinished, this, next, Qt::SingleShotConnection);
+        QTimer::singleShot(3000, this, next);
+        m_frame->FollowLink(word);
+        return;
+    }
     // Queued first, so it runs even while this command's modal window is open.
     QTimer::singleShot(0, this, &TStartupDriver::RunNextCommand);
     // "@Name" presses the toolbar item or menu item of that name.
@@ -77,6 +100,11 @@ void TStartupDriver::RunNextCommand() {
 }
 
 void TStartupDriver::AfterCommands() {
+    if (m_options.Benchmark && m_frame->CurrentTopicId >= 1000 && m_frame->CurrentTopicId < 2000 &&
+        !m_movieReported) {
+        ReportMovieFrame(100);
+        return;
+    }
     if (m_options.Benchmark && m_frame->Host->TimerRunning()) {
         MeasureAnimation();
         return;
@@ -94,6 +122,21 @@ void TStartupDriver::AfterCommands() {
     // Give the page and the left pane a moment to paint before the picture,
     // and a window a command opened (the test window) time to load its page.
     QTimer::singleShot(700, this, [this] { WhenPagesLoaded(50); });
+}
+
+void TStartupDriver::ReportMovieFrame(int triesLeft) {
+    // The movie's first frame may come after the page has loaded.
+    if (m_frame->MovieFirstFrameMs() < 0 && triesLeft > 0) {
+        QTimer::singleShot(50, this, [this, triesLeft] { ReportMovieFrame(triesLeft - 1); });
+        return;
+    }
+    m_movieReported = true;
+    if (m_frame->MovieFirstFrameMs() >= 0)
+        std::printf("movie_first_frame_ms: %.0f\n", m_frame->MovieFirstFrameMs());
+    else
+        std::printf("movie_first_frame_ms: none\n");
+    std::fflush(stdout);
+    AfterCommands();
 }
 
 void TStartupDriver::WhenPagesLoaded(int triesLeft) {

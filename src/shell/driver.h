@@ -29,10 +29,14 @@ private:
     void Quit();
     void MeasureAnimation();
     void MeasureStillScene();
+    // Prints the time from the page click to the movie's first frame.
+    void ReportMovieFrame(int triesLeft);
     TFrameFrm* m_frame;
     TCommandLine m_options;
     bool m_done = false;
     int m_nextCommand = 0;
+    bool m_movieReported = false;
+    int m_movieWaits = 0;
 };
 
 // Saves a picture of the whole window, web page and 3D view included, with

@@ -61,6 +61,12 @@ QString TFrameFrm::LocationName() const {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+void TFrameFrm::FollowLink(const QString& link) {
+    const QUrl base = EWB->url().isEmpty() ? CourseUrl(QStringLiteral("HTML/index.html")) : EWB->url();
+    EWB->load(base.resolved(QUrl(link)));
+    m_pageRequested = true;
+}
+
 bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
     const TNavDecision d =
         ClassifyNavigation(url.toString(), HtmlFolder, VideoFolder);
@@ -77,8 +83,11 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
             PictureOpener(d.File);
         break;
     case TNavKind::Video:
-        if (!d.File.isEmpty())
+        if (!d.File.isEmpty()) {
             emit VideoRequested(d.File);
+            if (VideoOpener)
+                VideoOpener(d.File);
+        }
         break;
     case TNavKind::PageCommand:
         RunPageCommand(d.Segment);
@@ -95,8 +104,13 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
             TopicIndex.SelectPage(d.Segment);
         }
         const std::int32_t id = TopicIdForPage(d.Segment, CurrentTopicId);
-        if (id != CurrentTopicId)
+        if (id != CurrentTopicId) {
+            if (id >= 1000 && id < 2000 && !Busy) {
+                m_movieClock.start();
+                m_movieFirstFrameMs = -1;
+            }
             Topics->SelectTopic(id);
+        }
         break;
     }
     }

@@ -10,7 +10,10 @@
 #include "common/contentpath.h"
 #include "common/inifile.h"
 #include "host/globals.h"
+#include "host/flashvideofrm.h"
 #include "host/host.h"
+#include "host/moviehost.h"
+#include "host/webmovie.h"
 #include "scene/viewer.h"
 #include "widgets/cursors.h"
 #include "widgets/dialogs.h"
@@ -201,6 +204,11 @@ TFrameFrm::~TFrameFrm() {
     // The host owns the 3D view: both go while the panes they sit in are whole.
     delete Topics;
     Topics = nullptr;
+    // The movie's page goes before the profile it shares with the browser.
+    delete Movies;
+    Movies = nullptr;
+    delete Flash;
+    Flash = nullptr;
     delete Host;
     Host = nullptr;
     // The page goes before its profile.
@@ -270,6 +278,8 @@ void TFrameFrm::CreateLayout() {
     qApp->installEventFilter(this);
     FlashPanel = new QWidget(LeftToolwin);
     FlashPanel->setObjectName(QStringLiteral("FlashPanel"));
+    auto* flashLayout = new QVBoxLayout(FlashPanel);
+    flashLayout->setContentsMargins(0, 0, 0, 0);
 
     auto* right = new QFrame(Splitter);
     right->setObjectName(QStringLiteral("RightPanel"));
@@ -298,8 +308,10 @@ void TFrameFrm::CreateLayout() {
     CreateHTMLToolbar();
     CreateMainToolbar();
     CreateCircuitToolbar();
-    for (TDockToolbar* bar : {HTMLToolbar, MainToolbar, CircuitToolbar})
+    for (TDockToolbar* bar : {HTMLToolbar, MainToolbar})
         bar->SetDropDocks({TopDock, BottomDock});
+    // The circuit toolbar never goes to the bottom dock.
+    CircuitToolbar->SetDropDocks({TopDock});
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -472,6 +484,31 @@ void TFrameFrm::CreateHost() {
     Operations.Fallback = [this](const QString& name, const QVariantList& args) {
         return Topics->RunPanelOperation(name, args);
     };
+
+    // The movie pane: one movie control for the life of the window.
+    FlashFolder = JoinPath(ContentRoot, QStringLiteral("Flash"), true);
+    if (const QString found = ResolveContentPath(ContentRoot, QStringLiteral("Flash")); !found.isEmpty())
+        FlashFolder = JoinPath(found, QString(), true);
+    auto* movie = new TWebMovieControl(ContentRoot, m_profile, FlashPanel);
+    FlashPanel->layout()->addWidget(movie->Widget());
+    Flash = movie;
+    TCircuitControls circuit;
+    circuit.Cells = CellSpinEd;
+    circuit.Circuit = CircuitCB;
+    circuit.Ammeter = Item(QStringLiteral("AmmeterBtn"));
+    circuit.Voltmeter = Item(QStringLiteral("VoltmeterBtn"));
+    Movies = new TMovieHost(*this, *Flash, FlashFolder, circuit, this);
+    Movies->OpenPage = [this](const QString& page) { OpenPage(page); };
+    Movies->RegisterOperations(Operations);
+    Topics->SetMovieHost(Movies);
+    connect(Flash, &TMovieControl::FirstFrame, this, [this] {
+        if (!m_movieClock.isValid())
+            return;
+        m_movieFirstFrameMs = double(m_movieClock.nsecsElapsed()) / 1e6;
+        m_movieClock.invalidate();
+        emit MovieFirstFrame(m_movieFirstFrameMs);
+    });
+    VideoOpener = [this](const QString& file) { TFlashVideoFrm::PlayVideo(file, this); };
 
     connect(c.Start, &QAction::triggered, Host, &THost::Start);
     connect(c.Stop, &QAction::triggered, Host, &THost::Stop);

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -62,6 +63,8 @@ protected:
 };
 
 class THost;
+class TMovieControl;
+class TMovieHost;
 
 class TFrameFrm : public QMainWindow, public TFrameState, private THostPanes {
     Q_OBJECT
@@ -78,8 +81,6 @@ public:
     bool ToolbarsAtBottom = false;
     QString TextBackColour = QStringLiteral("#FFFFFF");
     QString ContextPicturePath;
-    std::int32_t CircuitIndex = 0;
-    std::int32_t CellCount = 1;
     bool BackForwardPending = false;
     std::int32_t FontSizeIndex = 2;
     std::int32_t FlashMajorVersion = 0;
@@ -88,12 +89,16 @@ public:
     // Topic selection and the experiment panel on show.
     TTopicHost* Topics = nullptr;
     TEWBHTMLIndex TopicIndex;
+    // The movie pane's control and its host (the movie topics and the circuit toolbar).
+    TMovieControl* Flash = nullptr;
+    TMovieHost* Movies = nullptr;
     // The operations page commands and page states call, by name.
     TOperationRegistry Operations;
 
     QString ContentRoot;
     QString HtmlFolder;
     QString VideoFolder;
+    QString FlashFolder;
 
     // --- controls ---
     QMenuBar* MenuToolbar = nullptr;
@@ -182,6 +187,11 @@ public:
     bool OpenPage(const QString& name);
     // Whether any page has been asked for (the browser's address stays empty until it loads).
     bool PageRequested() const { return m_pageRequested; }
+    // Follows a link of the page on show, as a click on it would.
+    void FollowLink(const QString& link);
+    // From the last click on a page of a new movie topic to that movie's
+    // first frame on screen, in milliseconds; negative until measured.
+    double MovieFirstFrameMs() const { return m_movieFirstFrameMs; }
     // Runs a page command; false when it does nothing here and now.
     bool RunPageCommand(const QString& word);
     void SetFontSizeIndex(int index);
@@ -198,10 +208,15 @@ public:
     // What "$" pictures and outside addresses open; tests replace them.
     std::function<void(const QString& file)> PictureOpener;
     std::function<void(const QUrl& url)> ExternalOpener;
+    // What a ".FLV" link to an existing video opens (the video window,
+    // modally); tests replace it.
+    std::function<void(const QString& file)> VideoOpener;
 
 signals:
     // A ".FLV" link named an existing video.
     void VideoRequested(const QString& file);
+    // A movie topic's movie showed its first frame, `ms` after the page click.
+    void MovieFirstFrame(double ms);
     // F1, "Contents" and "Search for help on" ask for help at a keyword.
     void HelpRequested(const QString& keyword);
     // A test window is about to open (modally): tests drive it from here.
@@ -254,6 +269,8 @@ private:
     int m_baseFontPt = 9;
     int m_startLeftWidth = 0;
     bool m_pageRequested = false;
+    QElapsedTimer m_movieClock;
+    double m_movieFirstFrameMs = -1;
 
     // The panes and toolbars the topic host asks for.
     QWidget* ViewPane() override { return GLToolwin; }

@@ -159,12 +159,7 @@ void TFrameFrm::ToolbarsForTopic(std::int32_t id) {
     CircuitToolbar->setVisible(id == 1023);
     if (id < 1000)
         ShowMainToolbarItems(id);
-    if (id == 1023) {
-        Item(QStringLiteral("AmmeterBtn"))->setChecked(false);
-        Item(QStringLiteral("VoltmeterBtn"))->setChecked(false);
-        CircuitCB->setCurrentIndex(0);
-        CellSpinEd->setValue(1);
-    }
+    // The circuit toolbar's items are set up by the movie host, next.
 }
 
 } // namespace quarvel

@@ -4,6 +4,7 @@
 #include "scene/viewer.h"
 #include "common/contentpath.h"
 #include "common/version.h"
+#include "host/flashvideofrm.h"
 #include "models/electromagnetism/permmagfrm.h"
 #include "widgets/datamod.h"
 #include "shell/courseareas.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     RegisterCourseScheme();
     SetDefaultSceneFormat();
     TQuarvelApplication app(argc, argv);
+    ChooseMediaBackend();
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Quarvel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarvel"));

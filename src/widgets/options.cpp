@@ -23,7 +23,8 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
                                   QStringLiteral("Open <page> of the course at start."), QStringLiteral("page"));
     const QCommandLineOption command(QStringLiteral("command"),
                                      QStringLiteral("Run page command <word> once the page has loaded "
-                                                    "(repeatable, run in order)."),
+                                                    "(repeatable, run in order); @Name presses an item, "
+                                                    "and any other word follows that link of the page."),
                                      QStringLiteral("word"));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save a picture of the window to <file> once the page "

@@ -281,7 +281,7 @@ void TestBrowser::pageCommandRouting_data() {
     row("gravity launches and starts", "+gravity1", 7, false, false, {"Stop", "ScrollBar", "GravityLaunch", "Start"});
     row("motor current", "+rc", 11, false, false, {"CurrentButton"});
     row("wire field, capital letters", "+SF", 20, false, false, {"WireField"});
-    row("circuit series", "+series", 1023, false, false, {"CircuitType"});
+    row("circuit series", "+series", 1023, false, false, {"CircuitChoice"});
     row("cells", "+bat1", 1023, false, false, {"MovieCallLabel", "CellCount"});
     row("panel present", "+yellow", 2010, false, true, {"ShowColour"});
     row("panel missing", "+yellow", 2010, false, false, {});

@@ -1,0 +1,70 @@
+#pragma once
+// The movie control over a web view: the movie is an HTML5 document of our
+// own, loaded through the course URL scheme and driven through the
+// JavaScript object the movie runtime gives it (window.quarvelMovie).
+
+#include "host/moviecontrol.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QUrl>
+
+class QWebEngineProfile;
+class QWebEnginePage;
+class QWebEngineView;
+
+namespace quarvel {
+
+class TMoviePage;
+
+class TWebMovieControl : public TMovieControl {
+    Q_OBJECT
+public:
+    // Movies are served from `contentRoot` through `profile`, which must
+    // serve the course scheme there; with no profile the control makes one
+    // of its own that keeps nothing on disk.
+    TWebMovieControl(const QString& contentRoot, QWebEngineProfile* profile, QWidget* parent);
+    ~TWebMovieControl() override;
+
+    QWidget* Widget() override;
+    void LoadMovie(int layer, const QString& file) override;
+    void LoadMovieFromStream(const QByteArray& document, const QString& baseFile) override;
+    QString MovieFile() const override { return m_file; }
+    void Play() override;
+    void Stop() override;
+    void GotoFrame(int frame) override;
+    void SetVariable(const QString& name, const QString& value) override;
+    void CallLabel(const QString& target, const QString& label) override;
+    void CallFrame(const QString& target, int frame) override;
+    void CallFunction(const QString& request) override;
+
+    // Whether the movie asked for has loaded (calls go straight to it).
+    bool Loaded() const override { return m_loaded; }
+    // Script errors the movies reported on the console since the last load.
+    QStringList ScriptErrors() const { return m_errors; }
+    QWebEnginePage* Page() const;
+    // The message prefix the runtime sends commands with.
+    static QString CommandPrefix();
+    // A JavaScript string literal of `text`, safe anywhere in a script.
+    static QString JsString(const QString& text);
+
+private:
+    friend class TMoviePage;
+    void Call(const QString& script);
+    void Loading(const QUrl& url);
+    void LoadFinished(bool ok);
+    void ConsoleMessage(int level, const QString& message);
+
+    QString m_root;
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEngineView* m_view = nullptr;
+    TMoviePage* m_page = nullptr;
+    QString m_file;
+    QUrl m_expectUrl;
+    bool m_loaded = false;
+    int m_loadSerial = 0;
+    QStringList m_pending;
+    QStringList m_errors;
+};
+
+} // namespace quarvel
