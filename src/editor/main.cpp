@@ -4,8 +4,6 @@
 #include "editor/editfrm.h"
 #include "editor/editorapp.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <unistd.h>
 
 using namespace quarvel;
@@ -34,8 +32,6 @@ int main(int argc, char** argv) {
     const TEditorOptions options = ParseEditorCommandLine(app);
 
     TEditFrm form({QCoreApplication::applicationDirPath(), options.File});
-    QObject::connect(&form, &TEditFrm::HelpRequested, &form,
-                     [](const QString& file, bool) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
     auto* driver = new TEditorDriver(&form, options);
     form.show();
     driver->Start();
