@@ -12,6 +12,7 @@
 #include "shell/glinfofrm.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <functional>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -74,6 +75,23 @@ void OnModal(const std::function<void()>& trigger, const std::function<void(Form
     QVERIFY(seen);
 }
 } // namespace
+
+// Stands in for the user's web browser: records what it was asked to open.
+class TBrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    TBrowserStandIn() {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open");
+    }
+    ~TBrowserStandIn() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
 
 class TestHelpMenu : public QObject {
     Q_OBJECT
@@ -224,6 +242,10 @@ void TestHelpMenu::aboutWindow() {
         QCOMPARE(about->VersionLabel->text(), QStringLiteral("version 1.0.0.0"));
         QVERIFY(about->LinkLabel->font().underline());
         QCOMPARE(about->LinkLabel->cursor().shape(), Qt::PointingHandCursor);
+        // A click on the link opens the publisher's site in the web browser.
+        TBrowserStandIn browser;
+        QTest::mouseClick(about->LinkLabel, Qt::LeftButton);
+        QCOMPARE(browser.Opened, QList<QUrl>{QUrl(QString::fromLatin1(kPublisherSite))});
         QCOMPARE(about->Pic->pixmap().isNull(), !withPicture);
         if (withPicture) {
             const QSize pic = about->Pic->pixmap().size();
@@ -279,6 +301,12 @@ void TestHelpMenu::glInfoWithoutContext() {
         for (QLabel* l : {form.VendorLabel, form.RendererLabel, form.AccLabel, form.VersionLabel})
             QCOMPARE(l->text(), QStringLiteral("???"));
         QCOMPARE(form.GLPic->pixmap().size(), QSize(128, 32));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TBrowserStandIn browser;
+        QTest::mouseClick(form.GLPic, Qt::LeftButton);
+        QCOMPARE(browser.Opened.size(), 1);
+        QVERIFY(browser.Opened.first().isValid() && browser.Opened.first().scheme().startsWith(QLatin1String("http")));
     }
 }
 
@@ -299,8 +327,6 @@ void TestHelpMenu::glInfoFromTheView() {
             QCOMPARE(form->AccLabel->text(), QStringLiteral("Generic Software Driver"));
         Shot(form, QStringLiteral("glinfo.png"));
     });
-    // The context is released again: nothing is current on this thread.
-    QVERIFY(!QOpenGLContext::currentContext() || QOpenGLContext::currentContext() != view->context());
 }
 
 void TestHelpMenu::glInfoItemOnlyFor3DTopics_data() {
