@@ -4,7 +4,9 @@
 #include "help/helpsystem.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -73,6 +75,9 @@ private slots:
     void fullTextSearch_data();
     void fullTextSearch();
     void readOnlyInstallation();
+    void rebuiltManualIsReadAfresh();
+    void findCollection_data();
+    void findCollection();
     void linksBetweenPages();
 
 private:
@@ -304,6 +309,65 @@ void TestHelp::readOnlyInstallation() {
                  .size(),
              2);
     QFile::setPermissions(dir.path() + QStringLiteral("/help"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The user's collection follows the shipped manual when it is rebuilt in
+// place: the old pages go, the new ones come.
+void TestHelp::rebuiltManualIsReadAfresh() {
+    QTemporaryDir dir;
+    CopyManual(QStringLiteral("Vantrel"), dir.path());
+    const QString shipped = dir.path() + QStringLiteral("/help/Vantrel.qhc");
+    const QString cache = m_cache.path() + QStringLiteral("/rebuilt");
+    {
+        THelpSystem help(shipped, QStringLiteral("Help"), nullptr, cache);
+        QVERIFY(help.ShowKeyword(QStringLiteral("protractor")));
+    }
+    // Other contents under the same name, written later.
+    const QString qch = dir.path() + QStringLiteral("/help/Vantrel.qch");
+    QVERIFY(QFile::remove(qch));
+    QVERIFY(QFile::copy(kHelpDir + QStringLiteral("/Pellinor.qch"), qch));
+    QFile touched(qch);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+
+    THelpSystem help(shipped, QStringLiteral("Help"), nullptr, cache);
+    QVERIFY(help.ShowKeyword(QStringLiteral("pictures")));
+    QCOMPARE(PageName(help.Window()->CurrentPage()), QStringLiteral("pictures.html"));
+    QVERIFY(!help.ShowKeyword(QStringLiteral("protractor")));
+    QCOMPARE(help.Engine()->registeredDocumentations(), QStringList{QStringLiteral("org.brantock.quarvel.prelox")});
+}
+
+void TestHelp::findCollection_data() {
+    QTest::addColumn<QStringList>("files"); // made under roots "a" and "b"
+    QTest::addColumn<QString>("found");     // relative to the temporary folder
+    QTest::newRow("in the first root") << QStringList{"a/help/Vantrel.qhc", "b/help/Vantrel.qhc"}
+                                       << QStringLiteral("a/help/Vantrel.qhc");
+    QTest::newRow("only in the second") << QStringList{"b/help/Vantrel.qhc"} << QStringLiteral("b/help/Vantrel.qhc");
+    QTest::newRow("any letter case") << QStringList{"a/Help/VANTREL.QHC"} << QStringLiteral("a/Help/VANTREL.QHC");
+    QTest::newRow("a folder of that name") << QStringList{"a/help/Vantrel.qhc/", "b/help/Vantrel.qhc"}
+                                           << QStringLiteral("b/help/Vantrel.qhc");
+    QTest::newRow("nowhere") << QStringList{"a/help/Other.qhc"} << QString();
+}
+
+void TestHelp::findCollection() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    for (const QString& f : files) {
+        const QString path = dir.filePath(f);
+        if (f.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(path));
+            continue;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString result =
+        FindHelpCollection({QString(), dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b"))},
+                           QStringLiteral("help/Vantrel.qhc"));
+    QCOMPARE(result, found.isEmpty() ? QString() : QFileInfo(dir.filePath(found)).absoluteFilePath());
 }
 
 // A link in a page opens its page in the window; Back returns.
