@@ -17,6 +17,9 @@ PACKAGES=(
   # Qt Multimedia's FFmpeg backend (in libqt6multimedia6) and the FFmpeg
   # libraries it plays the course's videos with.
   libqt6multimedia6 libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4
+  # The manuals: qhelpgenerator at build time, the help engine and its
+  # database driver at run time.
+  qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
   xvfb xauth file
 )
 

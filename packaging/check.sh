@@ -77,9 +77,9 @@ while IFS= read -r f; do
   case "$f" in CMakeLists.txt | tools/* | HTML/index.json | questions/mctest.json) continue ;; esac
   expected+=("share/quarvel/$f")
 done < <(cd content && find . -type f | sed 's|^\./||')
-if [ -d "$build/bin/Help" ]; then
-  while IFS= read -r f; do expected+=("share/quarvel/Help/$f"); done \
-    < <(cd "$build/bin/Help" && find . -type f \( -name '*.qch' -o -name '*.qhc' \) | sed 's|^\./||')
+if [ -d "$build/bin/help" ]; then
+  while IFS= read -r f; do expected+=("share/quarvel/help/$f"); done \
+    < <(cd "$build/bin/help" && find . -type f \( -name '*.qch' -o -name '*.qhc' \) | sed 's|^\./||')
 fi
 absent=0
 for f in "${expected[@]}"; do

@@ -33,7 +33,7 @@ public:
         bold.setBold(true);
         name->setFont(bold);
         texts->addWidget(name);
-        auto* version = new QLabel(QStringLiteral("Version ") + FileVersionText(), this);
+        auto* version = new QLabel(QStringLiteral("Version ") + FourPartVersion(VersionText()), this);
         version->setObjectName(QStringLiteral("VersionLabel"));
         texts->addWidget(version);
         texts->addStretch(1);
@@ -43,14 +43,6 @@ public:
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         layout->addWidget(ok, 0, Qt::AlignHCenter);
         layout->setSizeConstraint(QLayout::SetFixedSize);
-    }
-    // The four parts of the program's version, most significant first.
-    static QString FileVersionText() {
-        QStringList parts = VersionText().split(QLatin1Char('.'));
-        while (parts.size() < 4)
-            parts << QStringLiteral("0");
-        return QStringLiteral("%1.%2.%3.%4").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()).arg(
-            parts[3].toInt());
     }
 };
 } // namespace

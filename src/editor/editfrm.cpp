@@ -7,6 +7,7 @@
 #include "common/inifile.h"
 #include "editor/editfrmparts.h"
 #include "editor/spelling.h"
+#include "help/helpsystem.h"
 #include "widgets/dialogs.h"
 #include "widgets/skins.h"
 
@@ -79,8 +80,19 @@ TEditFrm::TEditFrm(const TEditorSetup& setup, QWidget* parent) : QMainWindow(par
         Select(0);
     ShowSelectedQuestion();
 
-    const QString help = ResolveContentPath(setup.ProgramFolder, QStringLiteral("Help/Pellinor.chm"));
-    HelpFile = help.isEmpty() ? QDir(setup.ProgramFolder).filePath(QStringLiteral("Help/Pellinor.chm")) : help;
+    // The manual lies in help/ beside the program, or in the installed
+    // course folder when the program was installed apart from it.
+    const QString helpName = QStringLiteral("help/Pellinor.qhc");
+    const QString help = FindHelpCollection(
+        {setup.ProgramFolder, QDir::cleanPath(setup.ProgramFolder + QStringLiteral("/../share/quarvel"))}, helpName);
+    HelpFile = help.isEmpty() ? QDir(setup.ProgramFolder).filePath(helpName) : help;
+    Help = new THelpSystem(help, QStringLiteral("Prelox Help"), this);
+    connect(this, &TEditFrm::HelpRequested, Help, [this](const QString&, bool search) {
+        if (search)
+            Help->ShowIndex();
+        else
+            Help->ShowContents();
+    });
     Contents1->setEnabled(!help.isEmpty());
     SearchforHelpOn1->setEnabled(!help.isEmpty());
 

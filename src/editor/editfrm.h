@@ -34,6 +34,7 @@ namespace quarvel {
 
 class TSpellHighlighter;
 struct TFileRequest;
+class THelpSystem;
 
 // A list item that owns its question.
 class TQuestionItem : public QListWidgetItem {
@@ -44,7 +45,7 @@ public:
 
 // What the window is started with.
 struct TEditorSetup {
-    QString ProgramFolder; // holds vantrel.ini and Help/
+    QString ProgramFolder; // holds vantrel.ini and help/
     QString StartFile;     // a question file named on the command line
 };
 
@@ -63,7 +64,9 @@ public:
     QString QuestionFolder; // without a trailing separator
     QString ImagesFolder;
     QString PictureFolder;
+    // The manual (help/Pellinor.qhc) and the help window that shows it.
     QString HelpFile;
+    THelpSystem* Help = nullptr;
     int EditMode = emBrowse;
     std::unique_ptr<TMCQuestion> WorkingCopy;
     QString PictureName;
@@ -202,7 +205,8 @@ public:
     static QPixmap EmptyPictureSign();
 
 signals:
-    // The help file and whether its search was asked for.
+    // The help file and whether its search was asked for; the window's own
+    // help system answers it.
     void HelpRequested(const QString& file, bool search);
 
 protected:

@@ -6,9 +6,7 @@
 #include "editor/editoricons.h"
 #include "widgets/options.h"
 
-#include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
 #include <unistd.h>
 
 using namespace quarvel;
@@ -47,8 +45,6 @@ int main(int argc, char** argv) {
     // vantrel.ini and the question folder come from the course, beside the
     // program in the build and in share/quarvel when installed.
     TEditFrm form({DefaultContentRoot(QString()), options.File});
-    QObject::connect(&form, &TEditFrm::HelpRequested, &form,
-                     [](const QString& file, bool) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
     auto* driver = new TEditorDriver(&form, options);
     form.show();
     driver->Start();

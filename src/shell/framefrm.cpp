@@ -381,6 +381,7 @@ void TFrameFrm::showEvent(QShowEvent* e) {
         Splitter->setSizes({m_startLeftWidth, std::max(1, Splitter->width() - m_startLeftWidth - 5)});
     Busy = false;
     LayoutStartPicture();
+    SetupHelp();
     if (UseLargeButtonsItem->isChecked())
         SetLargeButtons(true);
     if (m_splash) {

@@ -42,6 +42,7 @@ class TDock;
 class TDockToolbar;
 class TSplashFrm;
 class TImageList;
+class THelpSystem;
 
 // Browser zoom for the five text sizes, "Smallest" (0) to "Largest" (4).
 double ZoomFactorForSize(int index);
@@ -145,6 +146,11 @@ public:
     QAction* ToolbarsAtBottomItem = nullptr;
     QAction* AntialiasingItem = nullptr;
     QAction* OpenGLInfoItem = nullptr;
+    QAction* ContentsItem = nullptr;
+    QAction* SearchForHelpItem = nullptr;
+    QAction* AboutItem = nullptr;
+    // The course's manual, bound when the window is first shown.
+    THelpSystem* Help = nullptr;
 
     // --- operations ---
     // The pane split buttons (one handler for the three).
@@ -161,6 +167,15 @@ public:
     void StartTopicTest(const TTopicSet& topics);
     // The help keyword F1 opens: "screen" with a topic on show, "index" otherwise.
     QString HelpKeyword() const;
+    // Binds the manual (help/Vantrel.qhc in the course folder, else in the
+    // program's own); without it "Contents" and "Search for help on" are
+    // disabled and F1 shows nothing.
+    void SetupHelp();
+    // "" opens the contents, "?" the keyword index, any other word its page.
+    void OpenHelp(const QString& keyword);
+    // The About and OpenGL information windows (modal).
+    void ShowAbout();
+    void ShowGLInfo();
     // Whether the saved window position was used at start-up.
     bool PositionRestored() const { return m_positionRestored; }
     int LeftPaneWidth() const;

@@ -368,19 +368,22 @@ void TFrameFrm::CreateMenus() {
     }
 
     HelpMenu = MenuToolbar->addMenu(QStringLiteral("&Help"));
-    QAction* contents = HelpMenu->addAction(QStringLiteral("Contents"));
-    connect(contents, &QAction::triggered, this, [this] { emit HelpRequested(QString()); });
-    QAction* search = HelpMenu->addAction(QStringLiteral("Search for help on"));
-    connect(search, &QAction::triggered, this, [this] { emit HelpRequested(QStringLiteral("?")); });
+    HelpMenu->setObjectName(QStringLiteral("Help1"));
+    ContentsItem = HelpMenu->addAction(QStringLiteral("Contents"));
+    ContentsItem->setObjectName(QStringLiteral("Contents1"));
+    connect(ContentsItem, &QAction::triggered, this, [this] { emit HelpRequested(QString()); });
+    SearchForHelpItem = HelpMenu->addAction(QStringLiteral("Search for help on"));
+    SearchForHelpItem->setObjectName(QStringLiteral("SearchforHelpOn1"));
+    connect(SearchForHelpItem, &QAction::triggered, this, [this] { emit HelpRequested(QStringLiteral("?")); });
+    connect(this, &TFrameFrm::HelpRequested, this, &TFrameFrm::OpenHelp);
     HelpMenu->addSeparator();
     OpenGLInfoItem = HelpMenu->addAction(QStringLiteral("OpenGL information"));
+    OpenGLInfoItem->setObjectName(QStringLiteral("OpenGLinformation1"));
+    connect(OpenGLInfoItem, &QAction::triggered, this, &TFrameFrm::ShowGLInfo);
     QAction* glSeparator = HelpMenu->addSeparator();
-    QAction* about = HelpMenu->addAction(QStringLiteral("About"));
-    connect(about, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("About Quarvel"),
-                           QStringLiteral("<b>Quarvel</b> %1<br>A science course for ages 11 to 16.")
-                               .arg(VersionText()));
-    });
+    AboutItem = HelpMenu->addAction(QStringLiteral("About"));
+    AboutItem->setObjectName(QStringLiteral("About1"));
+    connect(AboutItem, &QAction::triggered, this, &TFrameFrm::ShowAbout);
     connect(HelpMenu, &QMenu::aboutToShow, this, [this, glSeparator] {
         const bool gl = CurrentTopicId > 0 && CurrentTopicId <= 16;
         OpenGLInfoItem->setVisible(gl);

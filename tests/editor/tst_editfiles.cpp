@@ -5,6 +5,8 @@
 #include "editortest.h"
 
 #include "common/lestream.h"
+#include "help/helpfrm.h"
+#include "help/helpsystem.h"
 #include "widgets/skins.h"
 
 #include <QAction>
@@ -18,6 +20,8 @@
 #include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -1011,23 +1015,39 @@ void TestEditFiles::colourScheme() {
     QSettings(QStringLiteral("Brantock"), QStringLiteral("Quarvel")).clear();
 }
 
+// Without the manual the two help items are disabled; with the compiled
+// manual beside the program (any letter case) "Contents" opens the help
+// window on its contents at the first page, "Search for help on..." on its
+// keyword index.
 void TestEditFiles::helpEntries() {
     TEditorFixture fx;
     {
         auto form = fx.Form();
         QVERIFY(!form->Contents1->isEnabled());
         QVERIFY(!form->SearchforHelpOn1->isEnabled());
+        form->Contents1->trigger();
+        QVERIFY(!form->Help->Window());
     }
     QDir(fx.Program()).mkpath(QStringLiteral("Help"));
-    fx.WriteText(QStringLiteral("Help/Pellinor.chm"), "help");
+    for (const char* ext : {".qhc", ".qch"})
+        QVERIFY(QFile::copy(QStringLiteral(QUARVEL_HELP_DIR "/Pellinor") + QLatin1String(ext),
+                            fx.Path(QStringLiteral("Help/Pellinor")) + QLatin1String(ext)));
     auto form = fx.Form();
     QVERIFY(form->Contents1->isEnabled());
     QVERIFY(form->SearchforHelpOn1->isEnabled());
+    QCOMPARE(form->HelpFile, fx.Path("Help/Pellinor.qhc"));
     QSignalSpy spy(form.get(), &TEditFrm::HelpRequested);
     form->Contents1->trigger();
+    THelpFrm* w = form->Help->Window();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Prelox Help"));
+    QCOMPARE(w->Tabs()->currentIndex(), int(THelpFrm::ContentsTab));
+    QCOMPARE(w->CurrentPage().fileName(), QStringLiteral("index.html"));
+    QCOMPARE(w->Browser()->documentTitle(), QStringLiteral("Prelox, the question editor"));
     form->SearchforHelpOn1->trigger();
+    QCOMPARE(w->Tabs()->currentIndex(), int(THelpFrm::IndexTab));
     QCOMPARE(spy.size(), 2);
-    QCOMPARE(spy[0][0].toString(), fx.Path("Help/Pellinor.chm"));
+    QCOMPARE(spy[0][0].toString(), fx.Path("Help/Pellinor.qhc"));
     QCOMPARE(spy[0][1].toBool(), false);
     QCOMPARE(spy[1][1].toBool(), true);
 }
