@@ -63,6 +63,7 @@ void TFrameProbe::Clear() {
             w->removeEventFilter(this);
     m_widgets.clear();
     m_pending = false;
+    ++m_epoch;
 }
 
 bool TFrameProbe::eventFilter(QObject* watched, QEvent* event) {
@@ -72,7 +73,9 @@ bool TFrameProbe::eventFilter(QObject* watched, QEvent* event) {
         m_pending = true;
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, epoch = m_epoch] {
+                if (epoch != m_epoch)
+                    return;
                 m_pending = false;
                 emit FramePresented();
             },
@@ -121,6 +124,7 @@ TCourseBenchmark::TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool com
     });
     connect(m_frame->Topics, &TTopicHost::TopicSelected, this, [this](std::int32_t id) {
         m_row.Id = id;
+        m_row.SelectMs = m_clock.nsecsElapsed() / 1e6;
         switch (KindOf(id)) {
         case TKind::View:
             m_probe->WatchView(m_frame);
@@ -154,8 +158,8 @@ void TCourseBenchmark::Start() {
     m_frame->showNormal();
     m_frame->resize(1024, 768);
     m_frame->Splitter->MoveLeftPaneTo(512);
-    std::printf("| Id | Page | Frames | fps | frame_ms_p50 | frame_ms_p99 | click_to_frame_ms |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf("| Id | Page | Frames | fps | frame_ms_p50 | frame_ms_p99 | click_to_topic_ms | click_to_frame_ms |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     // The index page first, so the first topic's click is like the others.
     QTimer::singleShot(1500, this, &TCourseBenchmark::NextPage);
@@ -169,6 +173,7 @@ void TCourseBenchmark::NextPage() {
     ++m_generation;
     m_row = TRow{};
     m_row.Page = m_pages[m_next++];
+    m_ran = false;
     m_frames.clear();
     m_lastFrame = -1;
     m_waitingFirst = true;
@@ -176,7 +181,7 @@ void TCourseBenchmark::NextPage() {
     m_clock.restart();
     if (!m_frame->OpenPage(m_row.Page)) {
         m_waitingFirst = false;
-        std::printf("| | %s | no such page | | | | |\n", qPrintable(m_row.Page));
+        std::printf("| | %s | no such page | | | | | |\n", qPrintable(m_row.Page));
         QTimer::singleShot(0, this, &TCourseBenchmark::NextPage);
         return;
     }
@@ -197,6 +202,7 @@ void TCourseBenchmark::PageShown() {
         m_variants = {QStringLiteral("movie")};
     } else if (kind == TKind::View) {
         m_frame->RunPageCommand(QStringLiteral("+run"));
+        m_ran = m_frame->Host->TimerRunning();
         if (m_compare)
             m_variants = {QStringLiteral("paced by the window system"), QStringLiteral("paced directly"),
                           QStringLiteral("paced directly, no multisampling")};
@@ -226,6 +232,10 @@ void TCourseBenchmark::Measure(const QString& variant) {
     const TKind kind = KindOf(m_row.Id);
     TSceneViewer* viewer = m_frame->Host->GLViewer;
     if (kind == TKind::View) {
+        // An animation that ended (a heater at its last minute, a trolley
+        // at the end of the ramp) starts again for each variant.
+        if (m_ran && !m_frame->Host->TimerRunning())
+            m_frame->RunPageCommand(QStringLiteral("+run"));
         viewer->Cadencer()->DirectPacing = !variant.contains(QLatin1String("window system"));
         viewer->Antialiasing = !variant.contains(QLatin1String("no multisampling"));
     }
@@ -242,8 +252,21 @@ void TCourseBenchmark::Measure(const QString& variant) {
     } else if (kind == TKind::View) {
         mode = mode.isEmpty() ? QStringLiteral("+run") : QStringLiteral("+run, ") + mode;
     }
+    // An animation that ends while it is timed (a launch, a trolley run, the
+    // left-hand rule's push) starts again; the gap is not a frame.
+    auto* restart = new QTimer(this);
+    if (kind == TKind::View && m_ran) {
+        connect(restart, &QTimer::timeout, this, [this] {
+            if (!m_frame->Host->TimerRunning() && !m_frame->Host->Turning()) {
+                m_frame->RunPageCommand(QStringLiteral("+run"));
+                m_lastFrame = -1;
+            }
+        });
+        restart->start(50);
+    }
     const int generation = m_generation;
-    QTimer::singleShot(kMeasureMs, this, [this, generation, mode, redraw, kind] {
+    QTimer::singleShot(kMeasureMs, this, [this, generation, mode, redraw, kind, restart] {
+        delete restart;
         if (generation != m_generation)
             return;
         disconnect(redraw);
@@ -278,12 +301,13 @@ void TCourseBenchmark::Measure(const QString& variant) {
 void TCourseBenchmark::Record(const QString& mode, std::vector<double> frameMs) {
     const TFrameFigures f = FiguresOf(std::move(frameMs));
     const QString click = m_row.ClickMs >= 0 ? QString::number(m_row.ClickMs, 'f', 0) : QStringLiteral("none");
+    const QString select = m_row.SelectMs >= 0 ? QString::number(m_row.SelectMs, 'f', 0) : QStringLiteral("none");
     if (f.Frames == 0)
-        std::printf("| %d | %s | %s | | | | %s |\n", m_row.Id, qPrintable(m_row.Page), qPrintable(mode),
-                    qPrintable(click));
+        std::printf("| %d | %s | %s | | | | %s | %s |\n", m_row.Id, qPrintable(m_row.Page), qPrintable(mode),
+                    qPrintable(select), qPrintable(click));
     else
-        std::printf("| %d | %s | %s: %d | %.1f | %.2f | %.2f | %s |\n", m_row.Id, qPrintable(m_row.Page),
-                    qPrintable(mode), f.Frames, f.Fps, f.P50, f.P99, qPrintable(click));
+        std::printf("| %d | %s | %s: %d | %.1f | %.2f | %.2f | %s | %s |\n", m_row.Id, qPrintable(m_row.Page),
+                    qPrintable(mode), f.Frames, f.Fps, f.P50, f.P99, qPrintable(select), qPrintable(click));
     std::fflush(stdout);
 }
 

@@ -44,6 +44,7 @@ private:
     QMetaObject::Connection m_view;
     QList<QPointer<QWidget>> m_widgets;
     bool m_pending = false;
+    int m_epoch = 0; // a frame counted before Clear() is not reported after it
 };
 
 // The frame times of one page.
@@ -69,7 +70,8 @@ private:
     struct TRow {
         QString Page;
         std::int32_t Id = 0;
-        double ClickMs = -1;
+        double SelectMs = -1; // the click to the topic's selection (the browser's share)
+        double ClickMs = -1;  // the click to the left pane's first frame
     };
     void NextPage();
     void PageShown();
@@ -83,6 +85,7 @@ private:
     bool m_compare;
     bool m_quit;
     int m_next = 0;
+    bool m_ran = false; // "+run" started an animation on this page
     TRow m_row;
     QStringList m_variants; // left to measure on this page
     TFrameProbe* m_probe;
