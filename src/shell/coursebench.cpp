@@ -134,7 +134,16 @@ TCourseBenchmark::TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool com
                 m_probe->WatchPanel(m_frame->Topics->HostedPanel());
             break;
         case TKind::Movie:
-            m_probe->WatchMovie(m_frame->FlashPanel);
+            m_movieControl = m_probe->WatchMovie(m_frame->FlashPanel);
+            if (!m_movieControl) {
+                // Nothing to time: the row says so and the next page opens.
+                m_waitingFirst = false;
+                ++m_generation;
+                QTimer::singleShot(0, this, [this] {
+                    Record(QStringLiteral("no movie control in the pane yet"), {});
+                    NextPage();
+                });
+            }
             break;
         }
     });
@@ -201,7 +210,7 @@ void TCourseBenchmark::PageShown() {
         // control has no frames to time.
         m_variants = {QStringLiteral("movie")};
     } else if (kind == TKind::View) {
-        m_frame->RunPageCommand(QStringLiteral("+run"));
+        StartAnimation();
         m_ran = m_frame->Host->TimerRunning();
         if (m_compare)
             m_variants = {QStringLiteral("paced by the window system"), QStringLiteral("paced directly"),
@@ -228,6 +237,15 @@ void TCourseBenchmark::PageShown() {
     });
 }
 
+void TCourseBenchmark::StartAnimation() {
+    // "+run" presses Start; the left-hand rule has no Start, its Switch
+    // runs the frame timer.
+    m_frame->RunPageCommand(QStringLiteral("+run"));
+    QAction* sw = m_frame->Host->C.Switch;
+    if (!m_frame->Host->TimerRunning() && m_row.Id == 11 && sw && sw->isEnabled())
+        sw->trigger();
+}
+
 void TCourseBenchmark::Measure(const QString& variant) {
     const TKind kind = KindOf(m_row.Id);
     TSceneViewer* viewer = m_frame->Host->GLViewer;
@@ -235,7 +253,7 @@ void TCourseBenchmark::Measure(const QString& variant) {
         // An animation that ended (a heater at its last minute, a trolley
         // at the end of the ramp) starts again for each variant.
         if (m_ran && !m_frame->Host->TimerRunning())
-            m_frame->RunPageCommand(QStringLiteral("+run"));
+            StartAnimation();
         viewer->Cadencer()->DirectPacing = !variant.contains(QLatin1String("window system"));
         viewer->Antialiasing = !variant.contains(QLatin1String("no multisampling"));
     }
@@ -258,7 +276,7 @@ void TCourseBenchmark::Measure(const QString& variant) {
     if (kind == TKind::View && m_ran) {
         connect(restart, &QTimer::timeout, this, [this] {
             if (!m_frame->Host->TimerRunning() && !m_frame->Host->Turning()) {
-                m_frame->RunPageCommand(QStringLiteral("+run"));
+                StartAnimation();
                 m_lastFrame = -1;
             }
         });
@@ -283,8 +301,6 @@ void TCourseBenchmark::Measure(const QString& variant) {
                 ms.push_back(t.nsecsElapsed() / 1e6);
             }
             Record(QStringLiteral("repainted"), ms);
-        } else if (kind == TKind::Movie && m_frames.empty()) {
-            Record(QStringLiteral("no movie control in the pane yet"), {});
         } else {
             Record(mode.isEmpty() ? QStringLiteral("own timers") : mode, m_frames);
         }

@@ -75,6 +75,7 @@ private:
     };
     void NextPage();
     void PageShown();
+    void StartAnimation();
     void Measure(const QString& variant);
     void Record(const QString& mode, std::vector<double> frameMs);
     void Done();
@@ -85,6 +86,7 @@ private:
     bool m_compare;
     bool m_quit;
     int m_next = 0;
+    bool m_movieControl = false;
     bool m_ran = false; // "+run" started an animation on this page
     TRow m_row;
     QStringList m_variants; // left to measure on this page
