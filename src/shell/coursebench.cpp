@@ -238,12 +238,14 @@ void TCourseBenchmark::PageShown() {
 }
 
 void TCourseBenchmark::StartAnimation() {
-    // "+run" presses Start; the left-hand rule has no Start, its Switch
-    // runs the frame timer.
-    m_frame->RunPageCommand(QStringLiteral("+run"));
+    // "+run" presses Start. The left-hand rule has no Start: its Switch runs
+    // the frame timer from 0 (a Start would begin from the hidden bar, which
+    // still holds the previous topic's position, and stop at once).
     QAction* sw = m_frame->Host->C.Switch;
-    if (!m_frame->Host->TimerRunning() && m_row.Id == 11 && sw && sw->isEnabled())
+    if (m_row.Id == 11 && sw && sw->isEnabled())
         sw->trigger();
+    else
+        m_frame->RunPageCommand(QStringLiteral("+run"));
 }
 
 void TCourseBenchmark::Measure(const QString& variant) {
