@@ -6,7 +6,9 @@
 #include "scene/primitives.h"
 #include "scene/solids.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QPaintEvent>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLTexture>
@@ -49,7 +51,7 @@ bool ProbeMultisampling() {
     return supported;
 }
 
-TSceneCadencer::TSceneCadencer(QOpenGLWindow* viewer) : QObject(viewer), m_viewer(viewer) {
+TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer(viewer) {
     connect(viewer, &QOpenGLWindow::frameSwapped, this, &TSceneCadencer::FrameDone);
 }
 
@@ -59,7 +61,7 @@ void TSceneCadencer::SetEnabled(bool on) {
     m_enabled = on;
     if (on) {
         m_clock.start();
-        m_viewer->update();
+        m_viewer->RequestFrame();
     }
 }
 
@@ -70,7 +72,17 @@ void TSceneCadencer::FrameDone() {
     m_clock.restart();
     emit Progress(dt);
     if (m_enabled)
-        m_viewer->update();
+        m_viewer->RequestFrame();
+}
+
+void TSceneViewer::RequestFrame() {
+    if (!m_cadencer->DirectPacing) {
+        update();
+        return;
+    }
+    // A paint event of its own, queued behind the events already waiting
+    // (input among them): drawn on the next turn of the event loop.
+    QCoreApplication::postEvent(this, new QPaintEvent(QRect(QPoint(), size())));
 }
 
 TSceneViewer::TSceneViewer() : m_cadencer(new TSceneCadencer(this)) {

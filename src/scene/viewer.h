@@ -27,6 +27,7 @@ class TMaterialLibrary;
 class TMaterial;
 class TLight;
 class TScreenText;
+class TSceneViewer;
 
 // Throws EOpenGLError unless `context` is a valid context with the OpenGL 2.1
 // compatibility functions the view draws with.
@@ -36,15 +37,20 @@ void CheckSceneContext(QOpenGLContext* context);
 class TSceneCadencer : public QObject {
     Q_OBJECT
 public:
-    explicit TSceneCadencer(QOpenGLWindow* viewer);
+    explicit TSceneCadencer(TSceneViewer* viewer);
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on);
+    // The next frame is asked for as soon as one is on the screen. With the
+    // window system's pacing it waits for the platform's update timer
+    // (5 ms on X11 without a compositor), which adds up to that much to
+    // every frame and lets single frames slip a whole timer period.
+    bool DirectPacing = true;
 signals:
     void Progress(double deltaSeconds);
 
 private:
     void FrameDone();
-    QOpenGLWindow* m_viewer;
+    TSceneViewer* m_viewer;
     QElapsedTimer m_clock;
     bool m_enabled = false;
 };
@@ -67,6 +73,8 @@ public:
     bool Antialiasing = true;  // with a multisampled surface
 
     TSceneCadencer* Cadencer() const { return m_cadencer; }
+    // Asks for a frame, paced as the frame timer says.
+    void RequestFrame();
     // A widget that holds this view in a widget layout (made on first use).
     QWidget* Container(QWidget* parent);
     QWidget* ContainerWidget() const { return m_container; }

@@ -8,6 +8,7 @@
 #include "models/electromagnetism/permmagfrm.h"
 #include "widgets/datamod.h"
 #include "shell/courseareas.h"
+#include "shell/coursebench.h"
 #include "shell/driver.h"
 #include "widgets/errorhandler.h"
 #include "shell/framefrm.h"
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
         HandleApplicationError(e);
     }
     frame->SetSplash(splash);
+    if (options.BenchmarkCourse) {
+        auto* bench = new TCourseBenchmark(frame, options.BenchmarkPages, options.BenchmarkCompare, options.Quit);
+        frame->show();
+        bench->Start();
+        return app.exec();
+    }
     auto* driver = new TStartupDriver(frame, options);
     frame->show();
     // Opened once the window is up: a page bound to a topic builds it then.

@@ -34,7 +34,17 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
                                   QStringLiteral("Exit after the above, without asking."));
     const QCommandLineOption bench(QStringLiteral("benchmark"),
                                    QStringLiteral("Print timing figures as 'name: value' lines."));
-    p.addOptions({content, open, command, shot, quit, bench});
+    const QCommandLineOption course(QStringLiteral("benchmark-course"),
+                                    QStringLiteral("Vantrel: open every topic in turn and print a table of its frame "
+                                                   "times and the time from the click to its first frame."));
+    const QCommandLineOption coursePage(QStringLiteral("benchmark-page"),
+                                        QStringLiteral("With --benchmark-course: only <page> (repeatable)."),
+                                        QStringLiteral("page"));
+    const QCommandLineOption compare(QStringLiteral("benchmark-compare"),
+                                     QStringLiteral("With --benchmark-course: time each 3D topic with the window "
+                                                    "system's frame pacing, with direct pacing, and without "
+                                                    "multisampling, side by side."));
+    p.addOptions({content, open, command, shot, quit, bench, course, coursePage, compare});
     p.process(app);
     TCommandLine c;
     c.ContentDir = p.value(content);
@@ -43,6 +53,9 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
     c.Screenshot = p.value(shot);
     c.Quit = p.isSet(quit);
     c.Benchmark = p.isSet(bench);
+    c.BenchmarkCourse = p.isSet(course);
+    c.BenchmarkPages = p.values(coursePage);
+    c.BenchmarkCompare = p.isSet(compare);
     return c;
 }
 

@@ -16,6 +16,9 @@ struct TCommandLine {
     QString Screenshot;   // --screenshot FILE
     bool Quit = false;    // --quit
     bool Benchmark = false;
+    bool BenchmarkCourse = false;   // --benchmark-course (Vantrel)
+    QStringList BenchmarkPages;     // --benchmark-page PAGE: only these
+    bool BenchmarkCompare = false;  // --benchmark-compare: the frame pacing and multisampling side by side
 };
 
 // Parses the options (and handles --help and --version, which exit).

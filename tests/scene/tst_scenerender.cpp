@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 using namespace quarvel;
@@ -86,6 +87,7 @@ class TestSceneRender : public QObject {
 private slots:
     void redSphereOnBackground();
     void frameTimerReportsElapsedTime();
+    void frameTimerLeavesRoomForOtherEvents();
     void mirrorShowsTheReflectionInsideItsShape();
     void viewWithoutContextRaisesOpenGLError();
     void vertexColouredStripShowsItsColours_data();
@@ -174,6 +176,34 @@ void TestSceneRender::frameTimerReportsElapsedTime() {
     const int count = int(steps.size());
     QTest::qWait(200);
     QCOMPARE(int(steps.size()), count); // stopped means stopped
+}
+
+void TestSceneRender::frameTimerLeavesRoomForOtherEvents() {
+    // The next frame is asked for at once; a pupil's click and the other
+    // timers (a panel's, the page's) must still get their turn between frames.
+    TDummyCube root;
+    auto* camera = root.AddNew<TCamera>();
+    camera->SetPosition(0, 0, 5);
+    camera->TargetObject = &root;
+    TSceneViewer viewer;
+    viewer.Root = &root;
+    viewer.Camera = camera;
+    viewer.resize(200, 150);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    int frames = 0;
+    connect(viewer.Cadencer(), &TSceneCadencer::Progress, this, [&](double) { ++frames; });
+    viewer.Cadencer()->SetEnabled(true);
+    QTRY_VERIFY(frames >= 2);
+    int framesAtTimer = -1, framesAtPosted = -1;
+    QTimer::singleShot(0, this, [&] { framesAtTimer = frames; });
+    QMetaObject::invokeMethod(this, [&] { framesAtPosted = frames; }, Qt::QueuedConnection);
+    const int before = frames;
+    QTRY_VERIFY(framesAtTimer >= 0 && framesAtPosted >= 0);
+    QTRY_VERIFY(frames > std::max(framesAtTimer, framesAtPosted)); // and the frames go on
+    QVERIFY(framesAtTimer <= before + 2);
+    QVERIFY(framesAtPosted <= before + 2);
+    viewer.Cadencer()->SetEnabled(false);
 }
 
 void TestSceneRender::mirrorShowsTheReflectionInsideItsShape() {

@@ -1,0 +1,96 @@
+#include "../testmain.h"
+#include "browser/navigation.h"
+#include "shell/coursebench.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+using namespace quarvel;
+
+class TestCourseBench : public QObject {
+    Q_OBJECT
+private slots:
+    void panelRepaintIsOneFrame();
+    void figures_data();
+    void figures();
+    void everyTopicHasOnePage();
+};
+
+void TestCourseBench::panelRepaintIsOneFrame() {
+    // A panel is several widgets painted in one repaint of the window: the
+    // pupil sees one frame, not one per widget.
+    QWidget panel;
+    panel.resize(300, 200);
+    auto* picture = new QWidget(&panel);
+    picture->setGeometry(0, 0, 200, 200);
+    auto* readout = new QWidget(&panel);
+    readout->setGeometry(200, 0, 100, 200);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTest::qWait(50);
+    TFrameProbe probe;
+    probe.WatchPanel(&panel);
+    QSignalSpy frames(&probe, &TFrameProbe::FramePresented);
+    panel.repaint();
+    QTRY_COMPARE(frames.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(frames.count(), 1);
+    readout->repaint();
+    QTRY_COMPARE(frames.count(), 2);
+    probe.Clear();
+    panel.repaint();
+    QTest::qWait(50);
+    QCOMPARE(frames.count(), 2); // no longer watched
+}
+
+void TestCourseBench::figures_data() {
+    QTest::addColumn<QList<double>>("frameMs");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("p50");
+    QTest::addColumn<double>("p99");
+    QList<double> steady(100, 10.0);
+    QTest::newRow("steady") << steady << 100.0 << 10.0 << 10.0;
+    // One slow frame in a hundred is the 99th percentile; the rate counts it.
+    QList<double> oneSlow(99, 10.0);
+    oneSlow.insert(40, 40.0);
+    QTest::newRow("one slow in a hundred") << oneSlow << 100.0 * 1000.0 / 1030.0 << 10.0 << 40.0;
+    QTest::newRow("one frame") << QList<double>{20.0} << 50.0 << 20.0 << 20.0;
+}
+
+void TestCourseBench::figures() {
+    QFETCH(QList<double>, frameMs);
+    QFETCH(double, fps);
+    QFETCH(double, p50);
+    QFETCH(double, p99);
+    const TFrameFigures f = FiguresOf(std::vector<double>(frameMs.begin(), frameMs.end()));
+    QCOMPARE(f.Frames, int(frameMs.size()));
+    QVERIFY(qAbs(f.Fps - fps) < 1e-9);
+    QCOMPARE(f.P50, p50);
+    QCOMPARE(f.P99, p99);
+}
+
+void TestCourseBench::everyTopicHasOnePage() {
+    // Each topic once, in topic order: a topic with four pages (the energy
+    // sources movie) is not timed four times, and none is left out.
+    const QStringList pages = TCourseBenchmark::CoursePages();
+    QSet<std::int32_t> ids;
+    std::int32_t last = 0;
+    for (const QString& page : pages) {
+        const std::int32_t id = TopicIdForPage(page, 0);
+        QVERIFY2(id > last, qPrintable(page));
+        last = id;
+        ids.insert(id);
+    }
+    QSet<std::int32_t> all;
+    for (const QString& page : TopicPageNames())
+        all.insert(TopicIdForPage(page, 0));
+    QCOMPARE(ids, all);
+    QVERIFY(pages.contains(QStringLiteral("ESOURCE1.HTM")));
+    QVERIFY(pages.contains(QStringLiteral("HCMODEL.HTM")));
+}
+
+QUARVEL_GUI_TEST_MAIN(TestCourseBench)
+#include "tst_coursebench.moc"
+
