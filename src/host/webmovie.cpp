@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,6 +18,7 @@ namespace quarvel {
 
 namespace {
 constexpr char kFramePainted[] = "quarvel-movie-frame";
+constexpr char kFrameTick[] = "quarvel-movie-tick";
 }
 
 // The movie's page: its console carries the movie's commands.
@@ -130,11 +132,42 @@ void TWebMovieControl::LoadFinished(bool ok) {
                                          "console.debug('%1 %2');});});")
                               .arg(QLatin1String(kFramePainted))
                               .arg(m_loadSerial));
+    if (m_frameListeners > 0)
+        StartFrameReports();
+}
+
+void TWebMovieControl::StartFrameReports() {
+    // One report for each animation frame of the page; a new document
+    // starts with none running.
+    m_page->runJavaScript(QStringLiteral("(function(){window.quarvelTicks=true;if(window.quarvelTicker)return;"
+                                         "window.quarvelTicker=true;function f(){if(!window.quarvelTicks){"
+                                         "window.quarvelTicker=false;return;}console.debug('%1');"
+                                         "requestAnimationFrame(f);}requestAnimationFrame(f);})();")
+                              .arg(QLatin1String(kFrameTick)));
+}
+
+void TWebMovieControl::connectNotify(const QMetaMethod& signal) {
+    if (signal != QMetaMethod::fromSignal(&TWebMovieControl::MovieFrame))
+        return;
+    if (m_frameListeners++ == 0 && m_loaded)
+        StartFrameReports();
+}
+
+void TWebMovieControl::disconnectNotify(const QMetaMethod& signal) {
+    // Disconnecting everything at once arrives with an invalid method.
+    if (signal.isValid() && signal != QMetaMethod::fromSignal(&TWebMovieControl::MovieFrame))
+        return;
+    if (m_frameListeners > 0 && --m_frameListeners == 0 && m_page)
+        m_page->runJavaScript(QStringLiteral("window.quarvelTicks=false;"));
 }
 
 void TWebMovieControl::ConsoleMessage(int level, const QString& message) {
     if (level == QWebEnginePage::ErrorMessageLevel) {
         m_errors << message;
+        return;
+    }
+    if (message == QLatin1String(kFrameTick)) {
+        emit MovieFrame();
         return;
     }
     if (message.startsWith(QLatin1String(kFramePainted))) {

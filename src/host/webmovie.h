@@ -48,7 +48,18 @@ public:
     // A JavaScript string literal of `text`, safe anywhere in a script.
     static QString JsString(const QString& text);
 
+signals:
+    // Each animation frame of the movie's page, while something is connected
+    // (the course benchmark): reports cost a message a frame, so they run
+    // only while asked for.
+    void MovieFrame();
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
+    void StartFrameReports();
     friend class TMoviePage;
     void Call(const QString& script);
     void Loading(const QUrl& url);
@@ -63,6 +74,7 @@ private:
     QUrl m_expectUrl;
     bool m_loaded = false;
     int m_loadSerial = 0;
+    int m_frameListeners = 0;
     QStringList m_pending;
     QStringList m_errors;
 };

@@ -42,8 +42,9 @@ void TFrameProbe::WatchPanel(QWidget* panel) {
 
 bool TFrameProbe::WatchMovie(QWidget* pane) {
     Clear();
-    // The movie control reports each new frame it shows with a signal
-    // MovieFrame(); until the pane holds one, movies cannot be timed.
+    // The movie control reports each animation frame of its page with a
+    // signal MovieFrame() while something listens; a pane without such a
+    // control cannot be timed.
     for (QObject* o : pane->findChildren<QObject*>()) {
         const int index = o->metaObject()->indexOfSignal("MovieFrame()");
         if (index < 0)
