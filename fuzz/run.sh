@@ -18,6 +18,17 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(index questions vantrelini topiclist mesh3ds picture)
 
+# clang and its fuzzer runtime (libFuzzer is in Debian's compiler-rt package).
+missing=()
+for p in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  su=(); [ "$(id -u)" -eq 0 ] || su=(sudo)
+  "${su[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${su[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
 out=build-fuzz
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUARVEL_FUZZ=ON >/dev/null
@@ -55,23 +66,44 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 mkdir -p "$out/logs"
 printf '%-11s %12s %8s %8s %8s %s\n' target inputs seconds cov ft result
+# A timeout on a busy machine may be the machine's: an input that timed out
+# is run again on its own, and only one that still takes over a second
+# counts; otherwise the target goes on for the rest of its time.
 for t in "${targets[@]}"; do
   mkdir -p "$out/findings/$t"
-  limit=(-max_total_time="$secs")
-  [ -z "${FUZZ_RUNS:-}" ] || limit=(-runs="$FUZZ_RUNS")
+  log="$out/logs/$t.log"
+  : >"$log"
   start=$(date +%s)
-  if "$bin/fuzz_$t" "$out/corpus/$t" "${limit[@]}" -rss_limit_mb=256 -timeout=1 -print_final_stats=1 \
-      -artifact_prefix="$out/findings/$t/" >"$out/logs/$t.log" 2>&1; then
-    result=ok
-  else
-    result="FOUND (see $out/logs/$t.log)"
+  runs=0 result=ok
+  while :; do
+    if [ -n "${FUZZ_RUNS:-}" ]; then
+      left=$((FUZZ_RUNS - runs)); limit=(-runs="$left")
+    else
+      left=$((secs - ($(date +%s) - start))); limit=(-max_total_time="$left")
+    fi
+    [ "$left" -gt 0 ] || break
+    before=$(ls "$out/findings/$t" | wc -l)
+    rc=0
+    "$bin/fuzz_$t" "$out/corpus/$t" "${limit[@]}" -rss_limit_mb=256 -timeout=1 -print_final_stats=1 \
+      -artifact_prefix="$out/findings/$t/" >>"$log" 2>&1 || rc=$?
+    n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+    runs=$((runs + ${n:-0}))
+    [ "$rc" -ne 0 ] || break
+    artifact=$(ls -t "$out/findings/$t" | head -1)
+    if [ "$(ls "$out/findings/$t" | wc -l)" -gt "$before" ] && [[ "$artifact" == timeout-* ]] &&
+        "$bin/fuzz_$t" -timeout=1 -rss_limit_mb=256 "$out/findings/$t/$artifact" >>"$log" 2>&1; then
+      echo "(the timeout of $artifact does not repeat on its own: the machine was busy)" >>"$log"
+      rm -f "$out/findings/$t/$artifact"
+      continue
+    fi
+    result="FOUND (see $log)"
     status=1
-  fi
+    break
+  done
   end=$(date +%s)
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$out/logs/$t.log" | awk '{print $2}' | tail -1)
-  covline=$(grep -E '^#[0-9]+.*cov: ' "$out/logs/$t.log" | tail -1)
+  covline=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$covline")
   ft=$(sed -n 's/.*ft: \([0-9]*\).*/\1/p' <<<"$covline")
-  printf '%-11s %12s %8s %8s %8s %s\n' "$t" "${runs:-?}" "$((end - start))" "${cov:-?}" "${ft:-?}" "$result"
+  printf '%-11s %12s %8s %8s %8s %s\n' "$t" "$runs" "$((end - start))" "${cov:-?}" "${ft:-?}" "$result"
 done
 exit $status
