@@ -1,12 +1,16 @@
 #include "browser/courseview.h"
 
+#include "browser/networkguard.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 
 namespace quarvel {
 
 TCoursePage::TCoursePage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {}
+    : QWebEnginePage(profile, parent) {
+    GuardProfile(profile);
+}
 
 bool TCoursePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     if (!isMainFrame || !m_filter)

@@ -3,6 +3,7 @@
 
 #include "editor/editfrm.h"
 
+#include "browser/networkguard.h"
 #include "browser/pageprinter.h"
 #include "editor/editfrmparts.h"
 
@@ -21,7 +22,9 @@ namespace {
 // Answer links of the preview go nowhere; every other link is followed.
 class TPreviewPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit TPreviewPage(QObject* parent) : QWebEnginePage(parent) {
+        GuardProfile(profile()); // the print view shares this profile
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {

@@ -1,5 +1,6 @@
 #include "questions/testfrm.h"
 
+#include "browser/networkguard.h"
 #include "browser/pageprinter.h"
 #include "common/random.h"
 #include "widgets/datamod.h"
@@ -28,6 +29,7 @@ namespace {
 class TTestPage : public QWebEnginePage {
 public:
     TTestPage(TTestFrm* form, QObject* parent) : QWebEnginePage(parent), m_form(form) {
+        GuardProfile(profile()); // the print view shares this profile
         connect(this, &QWebEnginePage::loadFinished, this, [this] { history()->clear(); });
     }
 

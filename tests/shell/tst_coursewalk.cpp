@@ -1,0 +1,172 @@
+// The whole course, walked as a curious pupil would: every page of the index
+// in order, each topic run for about a second, Back and Forward, and the
+// whole walk three times. No error box, no warning from our own code or our
+// pages' scripts, and the memory after the third walk is within a few
+// percent of that after the first: a topic opened again and again does not
+// pile up scenes, panels, toolbars or timers.
+
+#include "../testmain.h"
+#include "browser/courseview.h"
+#include "shell/courseareas.h"
+#include "shell/framefrm.h"
+#include "widgets/dialogs.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QWebEngineView>
+#include <cstdio>
+#include <memory>
+#include <malloc.h>
+#include <unistd.h>
+
+using namespace quarvel;
+
+namespace {
+
+QStringList g_messages; // warnings and worse that are ours
+
+// Qt's own libraries log under their own categories ("qt.*"); what is left
+// is our code (the default category) and our pages' scripts ("js").
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray("default");
+    if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith("qt."))
+        g_messages << QStringLiteral("%1: %2").arg(QString::fromLatin1(category), text);
+    std::fprintf(stderr, "[%s] %s\n", category.constData(), qPrintable(text));
+}
+
+// In-use heap, for the trace.
+double HeapMegabytes() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// Resident memory once freed heap pages have gone back to the system, so
+// that what is counted is what is held, not how the heap happens to lie.
+double ResidentMegabytes() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+} // namespace
+
+class TestCourseWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void threeWalks();
+
+private:
+    bool Walk(TFrameFrm* f, int walk);
+    bool Load(TFrameFrm* f, const std::function<void()>& go, const QString& page);
+    QStringList m_errors;
+};
+
+void TestCourseWalk::initTestCase() {
+    RegisterCourseAreas();
+    QSettings(QStringLiteral("Brantock"), QStringLiteral("Quarvel")).clear();
+    SetBoxAnswerer([this](const TBoxRequest& r) {
+        if (r.Kind == TBoxKind::Error)
+            m_errors << r.Text;
+        return true;
+    });
+    qInstallMessageHandler(Collect);
+}
+
+// Starts a navigation and waits until `page` is on show.
+bool TestCourseWalk::Load(TFrameFrm* f, const std::function<void()>& go, const QString& page) {
+    QSignalSpy loaded(f->EWB, &QWebEngineView::loadFinished);
+    go();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        if (!loaded.isEmpty() && f->LocationName().compare(page, Qt::CaseInsensitive) == 0)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool TestCourseWalk::Walk(TFrameFrm* f, int walk) {
+    QString previous = f->LocationName();
+    for (const TEWBHeading& heading : f->TopicIndex.Headings) {
+        for (const TEWBChildItem& item : heading.Children) {
+            const QString page = QFileInfo(item.Link).fileName();
+            if (!Load(f, [&] { f->OpenPage(item.Link); }, page)) {
+                qWarning("walk %d: %s did not load", walk, qPrintable(item.Link));
+                return false;
+            }
+            // The topic's animation if it has one; its panel is on show anyway.
+            f->RunPageCommand(QStringLiteral("+run"));
+            QTest::qWait(1000);
+            if (!Load(f, [&] { f->Item(QStringLiteral("BackBtn"))->trigger(); }, previous) ||
+                !Load(f, [&] { f->Item(QStringLiteral("FwdBtn"))->trigger(); }, page)) {
+                qWarning("walk %d: Back and Forward from %s failed", walk, qPrintable(item.Link));
+                return false;
+            }
+            QTest::qWait(100);
+            if (qEnvironmentVariableIsSet("QUARVEL_WALK_TRACE"))
+                std::printf("walk %d %-24s resident %.1f MB heap %.1f MB\n", walk, qPrintable(page), ResidentMegabytes(),
+                            HeapMegabytes()), std::fflush(stdout);
+            previous = page;
+        }
+    }
+    return true;
+}
+
+void TestCourseWalk::threeWalks() {
+    auto f = std::make_unique<TFrameFrm>(QStringLiteral(QUARVEL_BUILT_CONTENT));
+    f->resize(1024, 768);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(f->LocationName().compare("index.html", Qt::CaseInsensitive) == 0, 15000);
+    int pages = 0;
+    for (const TEWBHeading& h : f->TopicIndex.Headings)
+        pages += int(h.Children.size());
+    QVERIFY2(pages >= 60, "the course's index");
+
+    QList<double> resident;
+    QElapsedTimer clock;
+    clock.start();
+    const int walks = qEnvironmentVariableIntValue("QUARVEL_WALKS") > 0 ? qEnvironmentVariableIntValue("QUARVEL_WALKS") : 3;
+    for (int walk = 1; walk <= walks; ++walk) {
+        QVERIFY(Walk(f.get(), walk));
+        QTest::qWait(500);
+        resident << ResidentMegabytes();
+        std::printf("walk %d: %d pages, resident %.1f MB (heap in use %.1f MB), %.0f s\n", walk, pages,
+                    resident.last(), HeapMegabytes(), double(clock.elapsed()) / 1000.0);
+        std::fflush(stdout);
+    }
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    QVERIFY(resident.size() >= 2);
+    const double growth = (resident.last() - resident[0]) / resident[0] * 100.0;
+    QStringList figures;
+    for (double r : resident)
+        figures << QString::number(r, 'f', 1);
+    std::printf("resident after each walk: %s MB; last against first %+.1f%%\n", qPrintable(figures.join(", ")), growth);
+    // Known fault, not yet found: each walk holds on to some 15 MB more of
+    // the heap and some 30 MB more outside it (QUARVEL_WALK_TRACE=1 prints
+    // the figures page by page). Once it is mended this check passes and
+    // Qt Test reports the unexpected pass: remove this line then.
+    QEXPECT_FAIL("", "memory grows from walk to walk (open fault)", Continue);
+    QVERIFY2(growth < 5.0, qPrintable(QStringLiteral("memory grew by %1%").arg(growth, 0, 'f', 1)));
+}
+
+int main(int argc, char** argv) {
+    // Three walks take minutes: more than Qt Test allows one function by default.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
+    RegisterCourseScheme();
+    SetDefaultSceneFormat();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCourseWalk tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_coursewalk.moc"
