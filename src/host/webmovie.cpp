@@ -1,6 +1,7 @@
 #include "host/webmovie.h"
 
 #include "browser/coursescheme.h"
+#include "browser/networkguard.h"
 #include "common/contentpath.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ TWebMovieControl::TWebMovieControl(const QString& contentRoot, QWebEngineProfile
     if (!m_profile) {
         m_profile = new QWebEngineProfile(this);
         TCourseSchemeHandler::Install(m_profile, m_root);
+        GuardProfile(m_profile); // a movie reaches nothing outside the course
     }
     m_page = new TMoviePage(m_profile, this);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
