@@ -99,7 +99,7 @@ if grep -rlF -e "$src" -e "$build" "$usr" >"$work/paths.log"; then
 else
   ok "no build path in the install"
 fi
-if find "$usr" -type f -perm /111 ! -path "$usr/bin/*" | grep -q .; then
+if [ -n "$(find "$usr" -type f -perm /111 ! -path "$usr/bin/*")" ]; then
   bad "executable files outside bin"
 else
   ok "only bin holds executables"
@@ -146,10 +146,13 @@ for f in bank.umq bank-without-extension; do
   type=$(gio info -a standard::content-type "$work/$f" | sed -n 's/.*standard::content-type: //p')
   [ "$type" = application/x-quarvel-questions ] && ok "$f is a question file ($type)" || bad "$f is $type"
 done
-if gio mime application/x-quarvel-questions | grep -q "org.brantock.Prelox.desktop"; then
+# Read whole first: grep -q would end the pipe early, and with pipefail
+# gio's broken pipe would count as a failure.
+handlers=$(gio mime application/x-quarvel-questions 2>&1 || true)
+if grep -q "org.brantock.Prelox.desktop" <<<"$handlers"; then
   ok "question files open with Prelox"
 else
-  gio mime application/x-quarvel-questions || true
+  echo "$handlers"
   bad "no Prelox for question files"
 fi
 unset XDG_DATA_DIRS

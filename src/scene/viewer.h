@@ -43,8 +43,12 @@ public:
     // The next frame is asked for as soon as one is on the screen. With the
     // window system's pacing it waits for the platform's update timer
     // (5 ms on X11 without a compositor), which adds up to that much to
-    // every frame and lets single frames slip a whole timer period.
-    bool DirectPacing = true;
+    // every frame and lets single frames slip a whole timer period. Direct
+    // pacing (a paint event posted at once) is faster, but a steady stream
+    // of posted events keeps the event loop from the web engine's timers:
+    // a page asked for while an animation runs never loads. So the window
+    // system paces the view; the course benchmark compares the two.
+    bool DirectPacing = false;
 signals:
     void Progress(double deltaSeconds);
 

@@ -257,7 +257,9 @@ void TCourseBenchmark::Measure(const QString& variant) {
         // at the end of the ramp) starts again for each variant.
         if (m_ran && !m_frame->Host->TimerRunning())
             StartAnimation();
-        viewer->Cadencer()->DirectPacing = !variant.contains(QLatin1String("window system"));
+        // The plain run times the view as Vantrel draws it; the comparison
+        // names its pacing.
+        viewer->Cadencer()->DirectPacing = variant.contains(QLatin1String("paced directly"));
         viewer->Antialiasing = !variant.contains(QLatin1String("no multisampling"));
     }
     m_frames.clear();
@@ -311,7 +313,7 @@ void TCourseBenchmark::Measure(const QString& variant) {
             Measure(m_variants.takeFirst());
             return;
         }
-        m_frame->Host->GLViewer->Cadencer()->DirectPacing = true;
+        m_frame->Host->GLViewer->Cadencer()->DirectPacing = false;
         m_frame->Host->GLViewer->Antialiasing = true;
         NextPage();
     });

@@ -179,8 +179,8 @@ void TestSceneRender::frameTimerReportsElapsedTime() {
 }
 
 void TestSceneRender::frameTimerLeavesRoomForOtherEvents() {
-    // The next frame is asked for at once; a pupil's click and the other
-    // timers (a panel's, the page's) must still get their turn between frames.
+    // Frames follow one another; a pupil's click and the other timers (a
+    // panel's, the page's) must still get their turn between frames.
     TDummyCube root;
     auto* camera = root.AddNew<TCamera>();
     camera->SetPosition(0, 0, 5);

@@ -87,6 +87,8 @@ bool TestCourseWalk::Load(TFrameFrm* f, const std::function<void()>& go, const Q
             return true;
         QTest::qWait(20);
     }
+    qWarning("waiting for %s: %s on show, %d loads finished", qPrintable(page), qPrintable(f->LocationName()),
+             int(loaded.size()));
     return false;
 }
 
