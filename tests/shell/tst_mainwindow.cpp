@@ -456,9 +456,6 @@ void TestMainWindow::everyPageCommandIsCarriedOut() {
     // Pages that continue a topic page keep that page's topic.
     const QHash<QString, std::int32_t> followOn = {
         {"CIRCUITS2.HTM", 1023}, {"CIRCUITS3.HTM", 1023}, {"CRITICAL_ANGLE.HTM", 19}, {"DISPERSION.HTM", 19}};
-    // Carried out by the movie control, which the movie pane's own work brings.
-    const QStringList movieSteps = {"MovieCallFrame", "MovieCallLabel", "MovieGotoFrame", "CircuitType",
-                                    "CellCount",      "Ammeter",        "Voltmeter"};
     const QString html = QStringLiteral(QUARVEL_CONTENT_DIR "/HTML");
     static const QRegularExpression command(QStringLiteral("href\\s*=\\s*\"(\\+[^\"]*)\""));
     auto f = Make();
@@ -482,8 +479,6 @@ void TestMainWindow::everyPageCommandIsCarriedOut() {
                 continue;
             }
             for (const TCommandStep& step : *steps) {
-                if (movieSteps.contains(step.Operation))
-                    continue;
                 ++checked;
                 if (!f->Operations.Has(step.Operation) && !f->Operations.Fallback(step.Operation, step.Args))
                     problems << page + ": " + word + " asks for " + step.Operation + ", which nobody carries out";
