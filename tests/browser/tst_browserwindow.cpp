@@ -1,3 +1,4 @@
+#include "../eventwait.h"
 #include "../testmain.h"
 #include "browser/courseview.h"
 #include "browser/pageprinter.h"
@@ -106,10 +107,7 @@ QVariant TestBrowserWindow::Js(TFrameFrm* f, const QString& script) {
         result = v;
         done = true;
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000)
-        QTest::qWait(10);
+    quarvel::test::WaitUntil([&] { return done; }, 10000);
     return result;
 }
 

@@ -5,6 +5,7 @@
 // percent of that after the first: a topic opened again and again does not
 // pile up scenes, panels, toolbars or timers.
 
+#include "../eventwait.h"
 #include "../testmain.h"
 #include "browser/courseview.h"
 #include "shell/courseareas.h"
@@ -80,13 +81,9 @@ void TestCourseWalk::initTestCase() {
 bool TestCourseWalk::Load(TFrameFrm* f, const std::function<void()>& go, const QString& page) {
     QSignalSpy loaded(f->EWB, &QWebEngineView::loadFinished);
     go();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 15000) {
-        if (!loaded.isEmpty() && f->LocationName().compare(page, Qt::CaseInsensitive) == 0)
-            return true;
-        QTest::qWait(20);
-    }
+    if (quarvel::test::WaitUntil(
+            [&] { return !loaded.isEmpty() && f->LocationName().compare(page, Qt::CaseInsensitive) == 0; }, 15000))
+        return true;
     qWarning("waiting for %s: %s on show, %d loads finished", qPrintable(page), qPrintable(f->LocationName()),
              int(loaded.size()));
     return false;
@@ -103,13 +100,13 @@ bool TestCourseWalk::Walk(TFrameFrm* f, int walk) {
             }
             // The topic's animation if it has one; its panel is on show anyway.
             f->RunPageCommand(QStringLiteral("+run"));
-            QTest::qWait(1000);
+            quarvel::test::Spin(1000);
             if (!Load(f, [&] { f->Item(QStringLiteral("BackBtn"))->trigger(); }, previous) ||
                 !Load(f, [&] { f->Item(QStringLiteral("FwdBtn"))->trigger(); }, page)) {
                 qWarning("walk %d: Back and Forward from %s failed", walk, qPrintable(item.Link));
                 return false;
             }
-            QTest::qWait(100);
+            quarvel::test::Spin(100);
             if (qEnvironmentVariableIsSet("QUARVEL_WALK_TRACE"))
                 std::printf("walk %d %-24s resident %.1f MB heap %.1f MB\n", walk, qPrintable(page), ResidentMegabytes(),
                             HeapMegabytes()), std::fflush(stdout);
@@ -136,7 +133,7 @@ void TestCourseWalk::threeWalks() {
     const int walks = qEnvironmentVariableIntValue("QUARVEL_WALKS") > 0 ? qEnvironmentVariableIntValue("QUARVEL_WALKS") : 3;
     for (int walk = 1; walk <= walks; ++walk) {
         QVERIFY(Walk(f.get(), walk));
-        QTest::qWait(500);
+        quarvel::test::Spin(500);
         resident << ResidentMegabytes();
         std::printf("walk %d: %d pages, resident %.1f MB (heap in use %.1f MB), %.0f s\n", walk, pages,
                     resident.last(), HeapMegabytes(), double(clock.elapsed()) / 1000.0);

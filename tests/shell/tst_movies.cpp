@@ -3,6 +3,7 @@
 // toolbar, and the video window. A recording movie (movies/recorder.html)
 // stands in for the course's movies and logs every call it gets.
 
+#include "../eventwait.h"
 #include "../testmain.h"
 #include "browser/courseview.h"
 #include "browser/pagecommands.h"
@@ -48,7 +49,7 @@ QVariant Eval(QWebEnginePage* page, const QString& script) {
         out = v;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!quarvel::test::WaitUntil([&] { return done; }, 10000))
         qWarning("script did not answer: %s", qPrintable(script));
     return out;
 }
@@ -151,13 +152,12 @@ private:
         return WaitForPage(f, page);
     }
     static bool WaitForPage(TFrameFrm* f, const QString& page) {
-        return QTest::qWaitFor(
+        return quarvel::test::WaitUntil(
             [&] {
                 return f->LocationName().compare(page, Qt::CaseInsensitive) == 0 && !f->EWB->page()->isLoading() &&
                        (Movie(f)->MovieFile().isEmpty() || Movie(f)->Loaded());
             },
-            // Pages load slowly here beside a playing movie when the machine is busy.
-            40000);
+            20000);
     }
 
     QTemporaryDir m_root;
@@ -218,7 +218,7 @@ void TestMovies::callsBeforeLoadArriveInOrder() {
     movie.CallFunction(QStringLiteral("<invoke name=\"echo\" returntype=\"xml\"><arguments><string>a\\b\nc</string>"
                                       "</arguments></invoke>"));
     movie.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(movie.Loaded(), 15000);
+    QVERIFY(quarvel::test::WaitUntil([&] { return movie.Loaded(); }, 15000));
     QTRY_COMPARE_WITH_TIMEOUT(Log(movie.Page(), true),
                               QStringList({QStringLiteral("setVariable _root.ncells 3"),
                                            QStringLiteral("callLabel _root.caller_mc it's \"quoted\" </script>"),
@@ -277,11 +277,11 @@ void TestMovies::everyMovieLoadsAndAnswers() {
 
     // Play runs the clock; stop ends every timer.
     movie.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(State(movie.Page()).value("ticks").toInt() > 3, 5000);
+    QVERIFY(quarvel::test::WaitUntil([&] { return State(movie.Page()).value("ticks").toInt() > 3; }, 5000));
     QVERIFY(State(movie.Page()).value("playing").toBool());
     movie.Stop();
     const int ticks = State(movie.Page()).value("ticks").toInt();
-    QTest::qWait(400);
+    quarvel::test::Spin(400);
     state = State(movie.Page());
     QCOMPARE(state.value("ticks").toInt(), ticks);
     QVERIFY(!state.value("playing").toBool());
@@ -319,7 +319,7 @@ void TestMovies::everyMovieLoadsAndAnswers() {
     movie.SetVariable(QStringLiteral("_root.unknown"), QStringLiteral("x"));
     movie.CallFunction(QStringLiteral("<invoke name=\"nothing\" returntype=\"xml\"><arguments/></invoke>"));
     QVERIFY(!State(movie.Page()).isEmpty());
-    QTest::qWait(200); // a frame painted after the calls
+    quarvel::test::Spin(200); // a frame painted after the calls
     QVERIFY2(movie.ScriptErrors().isEmpty(), qPrintable(movie.ScriptErrors().join('\n')));
 }
 
@@ -423,14 +423,14 @@ void TestMovies::movieCommandsOpenTheEnergyPages() {
     Eval(movie, QStringLiteral("quarvelMovie.setVariable('cmd', 'fuel3');"
                                "document.querySelector('canvas').dispatchEvent(new PointerEvent('pointerdown',"
                                "{clientX: 100, clientY: 100, button: 0, bubbles: true}));"));
-    QTest::qWait(300);
+    quarvel::test::Spin(300);
     QCOMPARE(loads.count(), 0);
     QVERIFY(Open(f.get(), QStringLiteral("FOSSILFUELS.HTM")));
     loads.clear();
     Eval(movie, QStringLiteral("quarvelMovie.setVariable('cmd', 'kinetic');"
                                "document.querySelector('canvas').dispatchEvent(new PointerEvent('pointerdown',"
                                "{clientX: 100, clientY: 100, button: 0, bubbles: true}));"));
-    QTest::qWait(300);
+    quarvel::test::Spin(300);
     QCOMPARE(loads.count(), 0);
 }
 
@@ -455,7 +455,7 @@ void TestMovies::backAndForwardMoveTheTourWithoutOpeningPages() {
     QTRY_COMPARE(Log(movie).size(), 3);
     // The movie played on through its frames, and no page opened of itself.
     QSignalSpy loads(f->EWB, &QWebEngineView::loadStarted);
-    QTest::qWait(500);
+    quarvel::test::Spin(500);
     QVERIFY(Eval(movie, QStringLiteral("window.refusedCommands")).toInt() > refusedBefore);
     QCOMPARE(loads.count(), 0);
     QCOMPARE(f->LocationName(), QStringLiteral("ESource2.htm"));
@@ -533,7 +533,7 @@ void TestMovies::choosingTheChosenCircuitDoesNothing() {
     loads.clear();
     emit f->CircuitCB->activated(1);
     QVERIFY(f->RunPageCommand(QStringLiteral("+series")));
-    QTest::qWait(300);
+    quarvel::test::Spin(300);
     QCOMPARE(Log(movie), QStringList());
     QCOMPARE(loads.count(), 0);
     QCOMPARE(f->LocationName(), QStringLiteral("Circuits2.htm"));
@@ -575,7 +575,7 @@ void TestMovies::backOntoACircuitPageSetsTheCircuitWithoutALoad() {
     QCOMPARE(f->CircuitCB->currentIndex(), 2);
     QCOMPARE(Log(movie), (QStringList{QStringLiteral("setVariable _root.caller_mc.vis 3"),
                                       QStringLiteral("callLabel _root.caller_mc DoSetCircuit")}));
-    QTest::qWait(500);
+    quarvel::test::Spin(500);
     QCOMPARE(loads.count(), 1); // the Back itself, nothing after it
     QCOMPARE(f->LocationName(), QStringLiteral("Circuits3.htm"));
     QCOMPARE(f->CurrentTopicId, 1023);
@@ -700,7 +700,7 @@ void TestMovies::missingVideoOpensNothing() {
     f->VideoOpener = [&](const QString& file) { asked << file; };
     QSignalSpy loads(f->EWB, &QWebEngineView::loadStarted);
     f->FollowLink(QStringLiteral("NoSuchFilm.FLV"));
-    QTest::qWait(300);
+    quarvel::test::Spin(300);
     QVERIFY(asked.isEmpty());
     QCOMPARE(f->LocationName(), QStringLiteral("ESource1.htm"));
     QVERIFY(!TFlashVideoFrm::PlayVideo(m_root.path() + QStringLiteral("/Video/NoSuchFilm.flv"), f.get()));
