@@ -112,8 +112,8 @@ void TSceneViewer::SetPointer(Qt::CursorShape shape) { setCursor(shape); }
 
 TSceneViewer::~TSceneViewer() {
     makeCurrent();
-    for (QOpenGLTexture* t : std::as_const(m_textures))
-        delete t;
+    for (const TGpuTexture& t : std::as_const(m_textures))
+        delete t.Texture;
     if (m_gl)
         for (const TGpuMesh& g : std::as_const(m_meshes)) {
             m_gl->glDeleteBuffers(1, &g.Vertices);
@@ -194,7 +194,7 @@ void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatr
     DrawItem(whole, view);
 }
 
-void TSceneViewer::ReleaseUnusedMeshes() {
+void TSceneViewer::ReleaseUnusedGpuData() {
     for (auto it = m_batches.begin(); it != m_batches.end();)
         it = m_frame - it->second->LastFrame > 120 ? m_batches.erase(it) : std::next(it);
     // Geometry not drawn for a while belongs to objects that are gone or changed.
@@ -203,6 +203,16 @@ void TSceneViewer::ReleaseUnusedMeshes() {
             m_gl->glDeleteBuffers(1, &it->Vertices);
             m_gl->glDeleteBuffers(1, &it->Indices);
             it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Likewise pictures: every build of a topic loads its textures afresh,
+    // so without this each visit to a topic kept another copy of its maps.
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (m_frame - it->LastFrame > 120) {
+            delete it->Texture;
+            it = m_textures.erase(it);
         } else {
             ++it;
         }
@@ -324,7 +334,7 @@ void TSceneViewer::RenderScene() {
     m_stateDirty = true;
     ++m_frame;
     if (m_frame % 60 == 0)
-        ReleaseUnusedMeshes();
+        ReleaseUnusedGpuData();
     const QMatrix4x4 projection = Camera->ProjectionMatrix(size(), FieldOfView);
     const QMatrix4x4 view = Camera->ViewMatrix();
     gl.glMatrixMode(GL_PROJECTION);
@@ -486,9 +496,10 @@ void TSceneViewer::SetupLights(const QMatrix4x4& view) {
 
 QOpenGLTexture* TSceneViewer::TextureFor(const TMaterial& m) {
     const quint64 key = m.TextureVersion() * 4 + (m.AlphaFromIntensity ? 2 : 0) + (m.Mipmapped ? 1 : 0);
-    QOpenGLTexture*& cached = m_textures[key];
-    if (cached)
-        return cached;
+    TGpuTexture& cached = m_textures[key];
+    cached.LastFrame = m_frame;
+    if (cached.Texture)
+        return cached.Texture;
     QImage image = m.Texture.convertToFormat(QImage::Format_RGBA8888);
     if (m.AlphaFromIntensity)
         for (int y = 0; y < image.height(); ++y) {
@@ -501,7 +512,7 @@ QOpenGLTexture* TSceneViewer::TextureFor(const TMaterial& m) {
     t->setMinificationFilter(m.Mipmapped ? QOpenGLTexture::LinearMipMapLinear : QOpenGLTexture::Linear);
     t->setMagnificationFilter(QOpenGLTexture::Linear);
     t->setWrapMode(QOpenGLTexture::Repeat);
-    cached = t;
+    cached.Texture = t;
     return t;
 }
 

@@ -95,6 +95,10 @@ public:
     QImage Snapshot();
     // Draws `frames` frames at once and returns the mean milliseconds per frame.
     double MeasureFrameTime(int frames);
+    // Pictures and meshes held on the graphics side; what has not been
+    // drawn for 120 frames is let go.
+    int UploadedTextureCount() const { return int(m_textures.size()); }
+    int UploadedMeshCount() const { return int(m_meshes.size()); }
 
 signals:
     void AfterRender();
@@ -123,7 +127,11 @@ private:
     TSceneCadencer* m_cadencer;
     // Uploaded pictures by texture version and upload options: copies of
     // a material (an object's own, a face group's) share one upload.
-    QHash<quint64, QOpenGLTexture*> m_textures;
+    struct TGpuTexture {
+        QOpenGLTexture* Texture = nullptr;
+        int LastFrame = 0;
+    };
+    QHash<quint64, TGpuTexture> m_textures;
     // Geometry kept in buffers on the graphics side, by its version.
     struct TGpuMesh {
         GLuint Vertices = 0, Indices = 0;
@@ -142,7 +150,7 @@ private:
     void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view);
     int m_frame = 0;
     const TGpuMesh& GpuMesh(TSceneObject* object);
-    void ReleaseUnusedMeshes();
+    void ReleaseUnusedGpuData();
     int m_samples = 0;
     QWidget* m_container = nullptr;
     const TMaterial* m_lastMaterial = nullptr; // the material the GL state now holds

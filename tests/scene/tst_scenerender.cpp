@@ -93,6 +93,7 @@ private slots:
     void vertexColouredStripShowsItsColours_data();
     void vertexColouredStripShowsItsColours();
     void faceGroupsDrawInTheirOwnMaterials();
+    void objectsGoneReleaseTheirUploads();
 
 private:
     static QColor At(const QImage& img, QPointF p) { return img.pixelColor(p.toPoint()); }
@@ -360,3 +361,34 @@ int main(int argc, char** argv) {
     return QTest::qExec(&t, argc, argv);
 }
 #include "tst_scenerender.moc"
+
+void TestSceneRender::objectsGoneReleaseTheirUploads() {
+    // A topic is built afresh on every visit, with new materials and new
+    // geometry: what the old build uploaded must not stay behind.
+    TDummyCube root;
+    auto* camera = root.AddNew<TCamera>();
+    camera->SetPosition(0, 0, 6);
+    camera->TargetObject = &root;
+    TSceneViewer viewer;
+    viewer.Root = &root;
+    viewer.Camera = camera;
+    viewer.resize(160, 120);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QImage map(64, 32, QImage::Format_RGB32);
+    map.fill(Qt::darkGreen);
+    for (int visit = 0; visit < 3; ++visit) {
+        auto* topic = root.AddNew<TDummyCube>();
+        for (int i = 0; i < 2; ++i) {
+            auto* globe = topic->AddNew<TSphere>();
+            globe->SetPosition(i * 1.5f - 0.75f, 0, 0);
+            globe->Material().SetTexture(map);
+        }
+        viewer.MeasureFrameTime(2);
+        QCOMPARE(viewer.UploadedTextureCount(), 2); // the earlier builds' pictures are gone
+        root.TakeChild(topic->IndexInParent());
+        viewer.MeasureFrameTime(190); // past the 120 frames, and a release on the way
+    }
+    QCOMPARE(viewer.UploadedTextureCount(), 0);
+    QCOMPARE(viewer.UploadedMeshCount(), 0);
+}

@@ -147,11 +147,8 @@ void TestCourseWalk::threeWalks() {
     for (double r : resident)
         figures << QString::number(r, 'f', 1);
     std::printf("resident after each walk: %s MB; last against first %+.1f%%\n", qPrintable(figures.join(", ")), growth);
-    // Known fault, not yet found: each walk holds on to some 15 MB more of
-    // the heap and some 30 MB more outside it (QUARVEL_WALK_TRACE=1 prints
-    // the figures page by page). Once it is mended this check passes and
-    // Qt Test reports the unexpected pass: remove this line then.
-    QEXPECT_FAIL("", "memory grows from walk to walk (open fault)", Continue);
+    // Each walk used to keep another copy of every topic's textures (about
+    // 45 MB a walk); QUARVEL_WALK_TRACE=1 prints the figures page by page.
     QVERIFY2(growth < 5.0, qPrintable(QStringLiteral("memory grew by %1%").arg(growth, 0, 'f', 1)));
 }
 
