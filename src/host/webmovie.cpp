@@ -5,10 +5,12 @@
 #include "common/contentpath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -107,7 +109,40 @@ void TWebMovieControl::LoadMovie(int /*layer*/, const QString& file) {
     ++m_loadSerial;
     m_expectUrl = IsInsideRoot(m_root, absolute) ? CourseUrl(QDir(m_root).relativeFilePath(absolute))
                                                  : QUrl::fromLocalFile(absolute);
-    m_page->load(m_expectUrl);
+    // With the runtime inside the document the movie needs no second
+    // request: the course scheme serves its requests on this thread, where
+    // the runtime waited behind the page loading beside it, and a second
+    // movie's first frame came a fifth of a second later for it.
+    const QByteArray document = DocumentWithRuntime(absolute);
+    if (!document.isEmpty())
+        m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
+    else
+        m_page->load(m_expectUrl);
+}
+
+QByteArray TWebMovieControl::DocumentWithRuntime(const QString& movieFile) {
+    // Well under the page's 2 MB limit for documents given as content.
+    constexpr qint64 kLargest = 1024 * 1024;
+    QFile movie(movieFile);
+    if (movie.size() > kLargest || !movie.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray document = movie.readAll();
+    static const QRegularExpression tag(QStringLiteral(R"(<script\s+src\s*=\s*(["']?)movie\.js\1\s*>\s*</script\s*>)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = tag.match(QString::fromLatin1(document));
+    if (!m.hasMatch())
+        return {};
+    const QString runtimePath = ResolveContentPath(QFileInfo(movieFile).absolutePath(), QStringLiteral("movie.js"));
+    QFile runtime(runtimePath);
+    if (runtime.size() > kLargest || !runtime.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray code = runtime.readAll();
+    if (code.toLower().contains("</script"))
+        return {};
+    // Latin-1 keeps one character a byte, so the match's offsets are the
+    // document's byte offsets whatever its encoding.
+    document.replace(m.capturedStart(), m.capturedLength(), "<script>\n" + code + "\n</script>");
+    return document;
 }
 
 void TWebMovieControl::LoadMovieFromStream(const QByteArray& document, const QString& baseFile) {

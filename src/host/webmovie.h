@@ -47,6 +47,12 @@ public:
     static QString CommandPrefix();
     // A JavaScript string literal of `text`, safe anywhere in a script.
     static QString JsString(const QString& text);
+    // The movie's document with the runtime it loads ("movie.js" beside it,
+    // any letter case) put inside it; empty when that cannot be done safely
+    // (no such script tag, no runtime, a runtime that would end the script
+    // element, an unreadable or large file), and the movie is loaded by its
+    // address instead.
+    static QByteArray DocumentWithRuntime(const QString& movieFile);
 
 signals:
     // Each animation frame of the movie's page, while something is connected

@@ -110,6 +110,8 @@ private slots:
     void everyMovieLoadsAndAnswers_data();
     void everyMovieLoadsAndAnswers();
     void movieTable();
+    void runtimeGoesInsideTheDocument_data();
+    void runtimeGoesInsideTheDocument();
 
     // The movie pane in the main window.
     void selectionLoadsAndPlaysTheTopicsMovie();
@@ -321,6 +323,46 @@ void TestMovies::everyMovieLoadsAndAnswers() {
     QVERIFY(!State(movie.Page()).isEmpty());
     quarvel::test::Spin(200); // a frame painted after the calls
     QVERIFY2(movie.ScriptErrors().isEmpty(), qPrintable(movie.ScriptErrors().join('\n')));
+}
+
+void TestMovies::runtimeGoesInsideTheDocument_data() {
+    QTest::addColumn<QByteArray>("movie");
+    QTest::addColumn<QString>("runtimeName");
+    QTest::addColumn<QByteArray>("runtime");
+    QTest::addColumn<bool>("inlined");
+    const QByteArray code = "window.ran = 1;";
+    const QByteArray plain = "<p>a</p><script src=\"movie.js\"></script><script>go()</script>";
+    QTest::newRow("as our movies load it") << plain << "movie.js" << code << true;
+    QTest::newRow("other letter case and quotes")
+        << QByteArray("<SCRIPT SRC='MOVIE.JS'> </SCRIPT >") << "Movie.js" << code << true;
+    QTest::newRow("no runtime beside it") << plain << "" << code << false;
+    QTest::newRow("a runtime that would end the element")
+        << plain << "movie.js" << QByteArray("var s = '</SCRIPT>';") << false;
+    QTest::newRow("runtime loaded some other way")
+        << QByteArray("<script src=\"lib/movie.js\"></script>") << "movie.js" << code << false;
+}
+
+void TestMovies::runtimeGoesInsideTheDocument() {
+    QFETCH(QByteArray, movie);
+    QFETCH(QString, runtimeName);
+    QFETCH(QByteArray, runtime);
+    QFETCH(bool, inlined);
+    QTemporaryDir dir;
+    QFile m(dir.filePath(QStringLiteral("Test.html")));
+    QVERIFY(m.open(QIODevice::WriteOnly) && m.write(movie) == movie.size());
+    m.close();
+    if (!runtimeName.isEmpty()) {
+        QFile r(dir.filePath(runtimeName));
+        QVERIFY(r.open(QIODevice::WriteOnly) && r.write(runtime) == runtime.size());
+    }
+    const QByteArray out = TWebMovieControl::DocumentWithRuntime(m.fileName());
+    if (!inlined) {
+        QVERIFY(out.isEmpty()); // loaded by its address, as written
+        return;
+    }
+    QVERIFY(out.contains("<script>\n" + runtime + "\n</script>"));
+    QVERIFY(!out.toLower().contains("movie.js"));
+    QVERIFY(out.startsWith(movie.left(movie.toLower().indexOf("<script"))));
 }
 
 void TestMovies::movieTable() {
