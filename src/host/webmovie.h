@@ -1,7 +1,8 @@
 #pragma once
 // The movie control over a web view: the movie is an HTML5 document of our
-// own, loaded through the course URL scheme and driven through the
-// JavaScript object the movie runtime gives it (window.quarvelMovie).
+// own at its course URL (with the runtime it loads put inside it, so that
+// it needs no second request), driven through the JavaScript object the
+// movie runtime gives it (window.quarvelMovie).
 
 #include "host/moviecontrol.h"
 
