@@ -194,29 +194,34 @@ void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatr
     DrawItem(whole, view);
 }
 
+namespace {
+// What the view has not drawn for this many frames belongs to objects that
+// are gone or changed: every build of a topic makes new geometry and loads
+// its pictures afresh.
+constexpr int kUnusedFrames = 120;
+
+// Erases the entries of `cache` (values with a LastFrame) not drawn for
+// kUnusedFrames, handing each to `release` first.
+template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame, Release release) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->LastFrame > kUnusedFrames) {
+            release(*it);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+} // namespace
+
 void TSceneViewer::ReleaseUnusedGpuData() {
     for (auto it = m_batches.begin(); it != m_batches.end();)
-        it = m_frame - it->second->LastFrame > 120 ? m_batches.erase(it) : std::next(it);
-    // Geometry not drawn for a while belongs to objects that are gone or changed.
-    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (m_frame - it->LastFrame > 120) {
-            m_gl->glDeleteBuffers(1, &it->Vertices);
-            m_gl->glDeleteBuffers(1, &it->Indices);
-            it = m_meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // Likewise pictures: every build of a topic loads its textures afresh,
-    // so without this each visit to a topic kept another copy of its maps.
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->LastFrame > 120) {
-            delete it->Texture;
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+        it = m_frame - it->second->LastFrame > kUnusedFrames ? m_batches.erase(it) : std::next(it);
+    ReleaseUnused(m_meshes, m_frame, [this](const TGpuMesh& g) {
+        m_gl->glDeleteBuffers(1, &g.Vertices);
+        m_gl->glDeleteBuffers(1, &g.Indices);
+    });
+    ReleaseUnused(m_textures, m_frame, [](const TGpuTexture& t) { delete t.Texture; });
 }
 
 void CheckSceneContext(QOpenGLContext* context) {

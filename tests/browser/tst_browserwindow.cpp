@@ -14,7 +14,6 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>

@@ -77,6 +77,24 @@ protected:
     }
 };
 
+// A camera in `root` looking at its origin from `distance` along z.
+TCamera* AddCamera(TDummyCube& root, float distance) {
+    auto* camera = root.AddNew<TCamera>();
+    camera->SetPosition(0, 0, distance);
+    camera->TargetObject = &root;
+    return camera;
+}
+
+// Shows `root` through `camera` in `viewer`, `size` pixels; false if the
+// window never appeared.
+bool ShowScene(TSceneViewer& viewer, TDummyCube& root, TCamera* camera, QSize size) {
+    viewer.Root = &root;
+    viewer.Camera = camera;
+    viewer.resize(size);
+    viewer.show();
+    return QTest::qWaitForWindowExposed(&viewer);
+}
+
 float ColourDistance(const QColor& c, const QVector4D& v) {
     return std::max({std::abs(c.redF() - v.x()), std::abs(c.greenF() - v.y()), std::abs(c.blueF() - v.z())});
 }
@@ -151,15 +169,8 @@ void TestSceneRender::redSphereOnBackground() {
 
 void TestSceneRender::frameTimerReportsElapsedTime() {
     TDummyCube root;
-    auto* camera = root.AddNew<TCamera>();
-    camera->SetPosition(0, 0, 5);
-    camera->TargetObject = &root;
     TSceneViewer viewer;
-    viewer.Root = &root;
-    viewer.Camera = camera;
-    viewer.resize(200, 150);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 5), QSize(200, 150)));
     QList<double> steps;
     connect(viewer.Cadencer(), &TSceneCadencer::Progress, this, [&](double dt) { steps << dt; });
     QElapsedTimer clock;
@@ -183,15 +194,8 @@ void TestSceneRender::frameTimerLeavesRoomForOtherEvents() {
     // Frames follow one another; a pupil's click and the other timers (a
     // panel's, the page's) must still get their turn between frames.
     TDummyCube root;
-    auto* camera = root.AddNew<TCamera>();
-    camera->SetPosition(0, 0, 5);
-    camera->TargetObject = &root;
     TSceneViewer viewer;
-    viewer.Root = &root;
-    viewer.Camera = camera;
-    viewer.resize(200, 150);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 5), QSize(200, 150)));
     int frames = 0;
     connect(viewer.Cadencer(), &TSceneCadencer::Progress, this, [&](double) { ++frames; });
     viewer.Cadencer()->SetEnabled(true);
@@ -366,15 +370,8 @@ void TestSceneRender::objectsGoneReleaseTheirUploads() {
     // A topic is built afresh on every visit, with new materials and new
     // geometry: what the old build uploaded must not stay behind.
     TDummyCube root;
-    auto* camera = root.AddNew<TCamera>();
-    camera->SetPosition(0, 0, 6);
-    camera->TargetObject = &root;
     TSceneViewer viewer;
-    viewer.Root = &root;
-    viewer.Camera = camera;
-    viewer.resize(160, 120);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 6), QSize(160, 120)));
     QImage map(64, 32, QImage::Format_RGB32);
     map.fill(Qt::darkGreen);
     for (int visit = 0; visit < 3; ++visit) {
