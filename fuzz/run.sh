@@ -49,6 +49,9 @@ seed questions "$out/seed-mctest.umq"
 seed vantrelini content/vantrel.ini
 seed topiclist content/questions/test-topics.txt
 # The small one: the hand (124 KB) would slow every input down tenfold.
+# The wax (6.5 KB) is read cut to the first 2 KB (max_len below), beside a
+# whole tetrahedron of 259 bytes in fuzz/seeds: whole, the wax and its
+# offspring soon fill the corpus and every input takes six times as long.
 seed mesh3ds content/3DS/Wax.3ds
 # The smallest picture of each kind the course loads.
 pictures=()
@@ -59,8 +62,12 @@ done
 seed picture "${pictures[@]}"
 
 # The sanitizer's quarantine of freed memory would count against the memory
-# limit; a smaller one still catches use after free.
-export ASAN_OPTIONS="quarantine_size_mb=16:${ASAN_OPTIONS:-}"
+# limit; a smaller one still catches use after free. Nor does it keep the
+# stack of every allocation: its fast unwinder walks into the system's
+# libraries, built without frame pointers, and returns stacks of stray
+# addresses, each stored for good (a target grew from 73 to 244 MB that
+# way). A finding is run again with the stacks kept, for its log.
+export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
@@ -84,7 +91,9 @@ for t in "${targets[@]}"; do
     [ "$left" -gt 0 ] || break
     before=$(ls "$out/findings/$t" | wc -l)
     rc=0
-    "$bin/fuzz_$t" "$out/corpus/$t" "${limit[@]}" -rss_limit_mb=256 -timeout=1 -print_final_stats=1 \
+    extra=()
+    [ "$t" != mesh3ds ] || extra=(-max_len=2048)
+    "$bin/fuzz_$t" "$out/corpus/$t" "${limit[@]}" "${extra[@]}" -rss_limit_mb=256 -timeout=1 -print_final_stats=1 \
       -artifact_prefix="$out/findings/$t/" >>"$log" 2>&1 || rc=$?
     n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
     runs=$((runs + ${n:-0}))
@@ -95,6 +104,11 @@ for t in "${targets[@]}"; do
       echo "(the timeout of $artifact does not repeat on its own: the machine was busy)" >>"$log"
       rm -f "$out/findings/$t/$artifact"
       continue
+    fi
+    if [ -n "$artifact" ]; then
+      echo "== $artifact again, with allocation stacks:" >>"$log"
+      ASAN_OPTIONS="${ASAN_OPTIONS/malloc_context_size=0/malloc_context_size=30}" \
+        "$bin/fuzz_$t" -timeout=1 -rss_limit_mb=256 "$out/findings/$t/$artifact" >>"$log" 2>&1 || true
     fi
     result="FOUND (see $log)"
     status=1
