@@ -59,9 +59,13 @@ void TSceneCadencer::SetEnabled(bool on) {
     if (on == m_enabled)
         return;
     m_enabled = on;
+    const bool reduced = !Quality.Multisample();
+    Quality.SetMoving(on);
     if (on) {
         m_clock.start();
         m_viewer->RequestFrame();
+    } else if (reduced) {
+        m_viewer->update(); // the still picture, multisampled again
     }
 }
 
@@ -70,6 +74,7 @@ void TSceneCadencer::FrameDone() {
         return;
     const double dt = m_clock.nsecsElapsed() / 1e9;
     m_clock.restart();
+    Quality.FrameTook(dt * 1000, m_viewer->LastFrameMultisampled());
     emit Progress(dt);
     if (m_enabled)
         m_viewer->RequestFrame();
@@ -80,12 +85,21 @@ void TSceneViewer::RequestFrame() {
         update();
         return;
     }
-    // A paint event of its own, queued behind the events already waiting
-    // (input among them): drawn on the next turn of the event loop.
-    QCoreApplication::postEvent(this, new QPaintEvent(QRect(QPoint(), size())));
+    // Drawn from a zero timer on the next turn of the event loop: the web
+    // engine's work is driven by timers too, and a timer takes its turn among
+    // them, where a stream of posted events kept a page from loading.
+    if (!m_frameTimer.isActive())
+        m_frameTimer.start();
 }
 
 TSceneViewer::TSceneViewer() : m_cadencer(new TSceneCadencer(this)) {
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setInterval(0);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        QPaintEvent paint(QRect(QPoint(), size()));
+        QCoreApplication::sendEvent(this, &paint);
+    });
     // Multisampling for the 3D view only: the rest of the window does not need it.
     QSurfaceFormat f = QSurfaceFormat::defaultFormat();
     f.setSamples(4);
@@ -331,7 +345,8 @@ void TSceneViewer::RenderScene() {
     gl.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     const GLfloat ambient[4] = {AmbientLevel, AmbientLevel, AmbientLevel, 1};
     gl.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    if (Antialiasing && m_samples > 0)
+    m_multisampled = Antialiasing && m_samples > 0 && m_cadencer->Quality.Multisample();
+    if (m_multisampled)
         gl.glEnable(GL_MULTISAMPLE);
     else
         gl.glDisable(GL_MULTISAMPLE);

@@ -5,6 +5,7 @@
 // transparent ones after, farthest first. The frame timer reports the
 // seconds elapsed after every drawn frame while it runs.
 
+#include "scene/motionquality.h"
 #include "scene/picking.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <QMouseEvent>
 #include <QOpenGLWindow>
+#include <QTimer>
 #include <QWheelEvent>
 #include <qopengl.h>
 
@@ -41,14 +43,16 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on);
     // The next frame is asked for as soon as one is on the screen. With the
-    // window system's pacing it waits for the platform's update timer
-    // (5 ms on X11 without a compositor), which adds up to that much to
-    // every frame and lets single frames slip a whole timer period. Direct
-    // pacing (a paint event posted at once) is faster, but a steady stream
-    // of posted events keeps the event loop from the web engine's timers:
-    // a page asked for while an animation runs never loads. So the window
-    // system paces the view; the course benchmark compares the two.
-    bool DirectPacing = false;
+    // window system's pacing it waits for the platform's update timer, and
+    // behind it for the main window's own repaint (a moving scroll bar, a
+    // label), which with the web view inside is composed with OpenGL as a
+    // whole window: on software OpenGL that held a light scene to about 15 ms
+    // a frame. Direct pacing posts the paint event at once; the widgets'
+    // repaints keep their own timer and the event loop goes on serving
+    // input, timers and the web engine between frames.
+    static constexpr bool kDirectPacing = true;
+    bool DirectPacing = kDirectPacing;
+    TMotionQuality Quality;
 signals:
     void Progress(double deltaSeconds);
 
@@ -89,6 +93,8 @@ public:
     TPickResult PickAt(QPointF pixel) const;
     // Whether the surface got multisampling (known once it exists).
     bool MultisampleAvailable() const { return m_samples > 0; }
+    // Whether the last frame drawn was multisampled (see TMotionQuality).
+    bool LastFrameMultisampled() const { return m_multisampled; }
     // Draws the scene as it is now and reads the picture back. (A plain
     // grabFramebuffer reads what the last frame left, which is stale when
     // the scene changed since.)
@@ -125,6 +131,7 @@ private:
 
     QOpenGLFunctions_2_1* m_gl = nullptr;
     TSceneCadencer* m_cadencer;
+    QTimer m_frameTimer; // direct pacing: the next frame, drawn on the next turn
     // Uploaded pictures by texture version and upload options: copies of
     // a material (an object's own, a face group's) share one upload.
     struct TGpuTexture {
@@ -152,6 +159,7 @@ private:
     const TGpuMesh& GpuMesh(TSceneObject* object);
     void ReleaseUnusedGpuData();
     int m_samples = 0;
+    bool m_multisampled = false;
     QWidget* m_container = nullptr;
     const TMaterial* m_lastMaterial = nullptr; // the material the GL state now holds
     bool m_stateDirty = true;

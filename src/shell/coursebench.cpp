@@ -214,7 +214,8 @@ void TCourseBenchmark::PageShown() {
         StartAnimation();
         m_ran = m_frame->Host->TimerRunning();
         if (m_compare)
-            m_variants = {QStringLiteral("paced by the window system"), QStringLiteral("paced directly"),
+            m_variants = {QString(), QStringLiteral("paced by the window system, multisampled"),
+                          QStringLiteral("paced directly, multisampled"),
                           QStringLiteral("paced directly, no multisampling")};
         else
             m_variants = {QString()};
@@ -259,8 +260,12 @@ void TCourseBenchmark::Measure(const QString& variant) {
             StartAnimation();
         // The plain run times the view as Vantrel draws it; the comparison
         // names its pacing.
-        viewer->Cadencer()->DirectPacing = variant.contains(QLatin1String("paced directly"));
+        viewer->Cadencer()->DirectPacing =
+            variant.isEmpty() ? TSceneCadencer::kDirectPacing : variant.contains(QLatin1String("paced directly"));
         viewer->Antialiasing = !variant.contains(QLatin1String("no multisampling"));
+        // Multisampling given up in motion when frames run slow, as Vantrel
+        // draws; the comparison keeps it or leaves it out throughout.
+        viewer->Cadencer()->Quality.Enabled = variant.isEmpty();
     }
     m_frames.clear();
     m_lastFrame = -1;
@@ -313,8 +318,9 @@ void TCourseBenchmark::Measure(const QString& variant) {
             Measure(m_variants.takeFirst());
             return;
         }
-        m_frame->Host->GLViewer->Cadencer()->DirectPacing = false;
+        m_frame->Host->GLViewer->Cadencer()->DirectPacing = TSceneCadencer::kDirectPacing;
         m_frame->Host->GLViewer->Antialiasing = true;
+        m_frame->Host->GLViewer->Cadencer()->Quality.Enabled = true;
         NextPage();
     });
 }

@@ -1,5 +1,6 @@
 #include "scene/camera.h"
 #include "scene/material.h"
+#include "scene/motionquality.h"
 #include "scene/picking.h"
 #include "scene/primitives.h"
 #include "scene/solids.h"
@@ -115,6 +116,8 @@ private slots:
     void pickingFollowsChangedGeometry();
     void projectionAndPlane();
     void cameraOrbitAndDistance();
+    void multisamplingInMotion_data();
+    void multisamplingInMotion();
 };
 
 void TestScene::rotations() {
@@ -744,6 +747,50 @@ void TestScene::cameraOrbitAndDistance() {
     camera->MoveAroundTarget(30, 0);
     QVERIFY(std::abs(camera->AbsolutePosition().y()) > 5); // pitched up or down by 30 degrees
     QVERIFY(std::abs(camera->DistanceToTarget() - 10.5f) < 1e-3f);
+}
+
+
+// Frames as "ms" (multisampled) or "ms!" (drawn without), "stop", "start",
+// "keep" (the view keeps multisampling whatever happens).
+void TestScene::multisamplingInMotion_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("multisample");
+    const auto frames = [](int n, const char* ms) {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << QString::fromLatin1(ms);
+        return l;
+    };
+    QTest::newRow("fast frames keep it") << frames(30, "10") << true;
+    QTest::newRow("six slow of ten switch it off") << frames(6, "20") + frames(4, "10") << false;
+    QTest::newRow("five slow of ten keep it") << frames(5, "20") + frames(5, "10") << true;
+    QTest::newRow("the budget itself is not slow") << frames(10, "16.6") << true;
+    QTest::newRow("each window is judged alone") << frames(5, "10") + frames(10, "30") + frames(5, "10") << true;
+    QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(9, "10") << true;
+    QTest::newRow("frames drawn without it are not judged") << frames(10, "30!") << true;
+    QTest::newRow("once off it stays off in that motion") << frames(10, "30") + frames(20, "5!") << false;
+    QTest::newRow("stopping restores it") << frames(10, "30") + QStringList{"stop"} << true;
+    QTest::newRow("a new motion starts with it") << frames(10, "30") + QStringList{"stop", "start"} << true;
+    QTest::newRow("still frames are never judged") << QStringList{"stop"} + frames(20, "40") << true;
+    QTest::newRow("kept when asked") << QStringList{"keep"} + frames(20, "40") << true;
+}
+
+void TestScene::multisamplingInMotion() {
+    QFETCH(QStringList, events);
+    QFETCH(bool, multisample);
+    TMotionQuality q;
+    q.SetMoving(true);
+    for (const QString& e : events) {
+        if (e == QLatin1String("stop"))
+            q.SetMoving(false);
+        else if (e == QLatin1String("start"))
+            q.SetMoving(true);
+        else if (e == QLatin1String("keep"))
+            q.Enabled = false;
+        else
+            q.FrameTook(QString(e).remove(QLatin1Char('!')).toDouble(), !e.endsWith(QLatin1Char('!')));
+    }
+    QCOMPARE(q.Multisample(), multisample);
 }
 
 QTEST_GUILESS_MAIN(TestScene)
