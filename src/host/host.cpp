@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <QSpinBox>
 #include <QTimer>
 #include <cmath>
@@ -367,15 +368,32 @@ void THost::NoteBarValue(int v) {
 
 int THost::GatePosition() const { return C.LightGate ? C.LightGate->value() : 100; }
 
-int THost::BarValue() const { return C.Bar ? C.Bar->value() : 0; }
+int THost::BarValue() const { return C.Bar ? m_barValue : 0; }
 int THost::BarMaximum() const { return C.Bar ? C.Bar->maximum() : 360; }
 
 void THost::SetBarValue(int v) {
     if (!C.Bar)
         return;
+    NoteBarValue(std::clamp(v, C.Bar->minimum(), C.Bar->maximum()));
+    if (!m_timerOn) {
+        ShowBarValue();
+        return;
+    }
+    if (!m_barFollow) {
+        m_barFollow = new QTimer(this);
+        m_barFollow->setSingleShot(true);
+        m_barFollow->setInterval(kBarFollowMs);
+        connect(m_barFollow, &QTimer::timeout, this, &THost::ShowBarValue);
+    }
+    if (!m_barFollow->isActive())
+        m_barFollow->start();
+}
+
+void THost::ShowBarValue() {
+    if (!C.Bar)
+        return;
     const QSignalBlocker quiet(C.Bar); // the model already shows this position
-    C.Bar->setValue(v);
-    NoteBarValue(C.Bar->value());
+    C.Bar->setValue(m_barValue);
 }
 
 // --- time ---
@@ -383,6 +401,10 @@ void THost::SetBarValue(int v) {
 void THost::SetTimer(bool on) {
     m_timerOn = on;
     GLViewer->Cadencer()->SetEnabled(on);
+    if (!on && m_barFollow && m_barFollow->isActive()) {
+        m_barFollow->stop();
+        ShowBarValue(); // where the motion stopped
+    }
 }
 
 void THost::Tick(double seconds) {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -153,6 +154,14 @@ private:
     bool m_timerOn = false;
     int m_block = 0;
     int m_barValue = 0, m_previousBar = 0;
+    // While the frame timer runs the bar shows the position ten times a
+    // second, not every frame: each repaint of a widget in the main window
+    // composes the whole window again with OpenGL (the web view is in it),
+    // which on software OpenGL took about as long as a frame of the model.
+    // BarValue() is always the position itself.
+    static constexpr int kBarFollowMs = 100;
+    QTimer* m_barFollow = nullptr;
+    void ShowBarValue();
     // The bar's value changes (user or program) go through here.
     void NoteBarValue(int v);
     void EndTurn(bool finish);

@@ -178,6 +178,7 @@ private slots:
     void init();
     void cleanup();
     void tickWrapsOnceAtTheBarMaximum();
+    void barShowsTheRunAFewTimesASecond();
     void startReadsTheBar();
     void dayNightClock_data();
     void dayNightClock();
@@ -304,10 +305,30 @@ void TestHost::tickWrapsOnceAtTheBarMaximum() {
     m_host->Tick(0.5); // +50 at 100 a second
     QCOMPARE(m_state.AnimPosition, 40.f);
     QCOMPARE(m_log.Updates.last(), 40.f);
-    QCOMPARE(m_bar->value(), 40);
+    QCOMPARE(m_host->BarValue(), 40);
     m_state.AnimPosition = 10070;
     m_host->Tick(200); // far past: wrapped only once
     QCOMPARE(m_state.AnimPosition, 10070.f + 20000 - 10080);
+}
+
+// Each repaint of the bar composes the whole window again: while the timer
+// runs the bar shows the position a few times a second, and at once when
+// the run stops.
+void TestHost::barShowsTheRunAFewTimesASecond() {
+    Select(1);
+    m_host->Start();
+    m_state.AnimPosition = 1000;
+    m_host->Tick(0);
+    QCOMPARE(m_host->BarValue(), 1000);
+    QCOMPARE(m_bar->value(), 0); // not yet: the model's frame comes first
+    // The run goes on meanwhile: the bar reaches at least that position.
+    QTRY_VERIFY_WITH_TIMEOUT(m_bar->value() >= 1000 && m_bar->value() <= m_host->BarValue(), 1000);
+    m_state.AnimPosition = 2000;
+    m_host->Tick(0);
+    m_host->Stop();
+    QCOMPARE(m_bar->value(), 2000);
+    m_host->SetBarValue(3000); // a page command with the timer off: at once
+    QCOMPARE(m_bar->value(), 3000);
 }
 
 void TestHost::startReadsTheBar() {
@@ -543,7 +564,7 @@ void TestHost::heaterFollowsTheBarsLastPosition() {
     m_host->Start();
     m_state.AnimPosition = float(runTo);
     m_host->Tick(0); // the bar follows the run
-    QCOMPARE(m_bar->value(), runTo);
+    QCOMPARE(m_host->BarValue(), runTo);
     if (chooseMetal)
         m_host->MetalChosen(2); // sets the bar to 0 without a scroll
     m_log.Calls.clear();

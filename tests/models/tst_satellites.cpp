@@ -306,7 +306,7 @@ void TestSatellites::satellitesPage() {
     QVERIFY(later.pixelColor(left + 219, 65).red() < 150); // the dot has moved on
     host.Start();
     host.Tick(0.2); // 10 units at 50 a second
-    QCOMPARE(f.GLHsb->value(), 100);
+    QCOMPARE(host.BarValue(), 100);
     QCOMPARE(host.SceneBase->Child(0)->TurnAngle(), 100.f);
 }
 

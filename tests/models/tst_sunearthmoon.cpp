@@ -419,7 +419,7 @@ void TestSunEarthMoon::seasonsPage() {
     QVERIFY(Near(host.SceneBase->Child(0)->Position(), QVector3D(0, 0, -5)));
     host.Start();
     host.Tick(0.9); // 90 units at 100 a second
-    QCOMPARE(f.GLHsb->value(), 180);
+    QCOMPARE(host.BarValue(), 180);
     QVERIFY(Near(host.SceneBase->Child(0)->Position(), QVector3D(-5, 0, 0)));
 }
 
