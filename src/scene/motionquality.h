@@ -4,19 +4,17 @@
 // Multisampling costs most where OpenGL runs on the processor: a filled
 // scene drawn with it there misses the display's 60 frames a second while
 // it moves, and a pupil sees the stutter more than the edges. While the
-// frame timer runs, a stretch of frames mostly slower than the budget,
-// drawn with multisampling, switches it off for the rest of that motion;
-// when the motion stops the still picture is drawn with it again. One slow
-// frame (a page loading beside the view, a texture uploaded) changes
-// nothing: the view decides on whole windows of frames.
+// frame timer runs, a window of multisampled frames that together miss 60
+// a second switches it off for the rest of that motion; when the motion
+// stops the still picture is drawn with it again. The window's longest
+// frame is left out, so one slow frame changes nothing.
 
 namespace quarvel {
 
 class TMotionQuality {
 public:
     static constexpr double kBudgetMs = 1000.0 / 60;
-    static constexpr int kWindow = 10;     // frames judged together
-    static constexpr int kSlowInWindow = 6; // slow ones among them that switch it off
+    static constexpr int kWindow = 20; // frames judged together
 
     // Off: multisampling is kept whatever the frames take (the benchmark
     // compares the two).
@@ -35,7 +33,7 @@ private:
     bool m_moving = false;
     bool m_reduced = false;
     int m_frames = 0;
-    int m_slow = 0;
+    double m_totalMs = 0, m_longestMs = 0;
 };
 
 } // namespace quarvel

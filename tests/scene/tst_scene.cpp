@@ -761,18 +761,19 @@ void TestScene::multisamplingInMotion_data() {
             l << QString::fromLatin1(ms);
         return l;
     };
-    QTest::newRow("fast frames keep it") << frames(30, "10") << true;
-    QTest::newRow("six slow of ten switch it off") << frames(6, "20") + frames(4, "10") << false;
-    QTest::newRow("five slow of ten keep it") << frames(5, "20") + frames(5, "10") << true;
-    QTest::newRow("the budget itself is not slow") << frames(10, "16.6") << true;
-    QTest::newRow("each window is judged alone") << frames(5, "10") + frames(10, "30") + frames(5, "10") << true;
-    QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(9, "10") << true;
-    QTest::newRow("frames drawn without it are not judged") << frames(10, "30!") << true;
-    QTest::newRow("once off it stays off in that motion") << frames(10, "30") + frames(20, "5!") << false;
-    QTest::newRow("stopping restores it") << frames(10, "30") + QStringList{"stop"} << true;
-    QTest::newRow("a new motion starts with it") << frames(10, "30") + QStringList{"stop", "start"} << true;
-    QTest::newRow("still frames are never judged") << QStringList{"stop"} + frames(20, "40") << true;
-    QTest::newRow("kept when asked") << QStringList{"keep"} + frames(20, "40") << true;
+    QTest::newRow("fast frames keep it") << frames(50, "10") << true;
+    QTest::newRow("a window over the budget switches it off") << frames(20, "17.5") << false;
+    QTest::newRow("the budget itself is not slow") << frames(20, "16.6") << true;
+    QTest::newRow("half slow, over the budget on average") << frames(10, "20") + frames(10, "14") << false;
+    QTest::newRow("a few slow, within it on average") << frames(5, "20") + frames(15, "14") << true;
+    QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(19, "10") << true;
+    QTest::newRow("each window is judged alone") << frames(20, "10") + frames(19, "30") << true;
+    QTest::newRow("frames drawn without it are not judged") << frames(20, "30!") << true;
+    QTest::newRow("once off it stays off in that motion") << frames(20, "30") + frames(40, "5!") << false;
+    QTest::newRow("stopping restores it") << frames(20, "30") + QStringList{"stop"} << true;
+    QTest::newRow("a new motion starts with it") << frames(20, "30") + QStringList{"stop", "start"} << true;
+    QTest::newRow("still frames are never judged") << QStringList{"stop"} + frames(40, "40") << true;
+    QTest::newRow("kept when asked") << QStringList{"keep"} + frames(40, "40") << true;
 }
 
 void TestScene::multisamplingInMotion() {
