@@ -142,11 +142,18 @@ void TestCourseWalk::threeWalks() {
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
     QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
     QVERIFY(resident.size() >= 2);
-    const double growth = (resident.last() - resident[0]) / resident[0] * 100.0;
+    // The first walk warms the web engine's and Qt's caches, by more or less
+    // depending on the machine (in one run 355, 396, 400 MB; in another 391,
+    // 387, 399): the last walk is held against the one before it, so a
+    // topic that keeps something on each visit still shows.
+    const double first = (resident.last() - resident[0]) / resident[0] * 100.0;
+    const double before = resident[resident.size() > 2 ? resident.size() - 2 : 0];
+    const double growth = (resident.last() - before) / before * 100.0;
     QStringList figures;
     for (double r : resident)
         figures << QString::number(r, 'f', 1);
-    std::printf("resident after each walk: %s MB; last against first %+.1f%%\n", qPrintable(figures.join(", ")), growth);
+    std::printf("resident after each walk: %s MB; last against first %+.1f%%, against the one before %+.1f%%\n",
+                qPrintable(figures.join(", ")), first, growth);
     // Each walk used to keep another copy of every topic's textures (about
     // 45 MB a walk); QUARVEL_WALK_TRACE=1 prints the figures page by page.
     QVERIFY2(growth < 5.0, qPrintable(QStringLiteral("memory grew by %1%").arg(growth, 0, 'f', 1)));
