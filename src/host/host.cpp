@@ -17,9 +17,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
-#include <algorithm>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace quarvel {
@@ -58,6 +58,9 @@ struct THost::TTurn {
 
 THost::THost(TFrameState& state, THostControls controls, QObject* parent)
     : QObject(parent), S(state), C(std::move(controls)) {
+    m_barFollow.setSingleShot(true);
+    m_barFollow.setInterval(kBarFollowMs);
+    connect(&m_barFollow, &QTimer::timeout, this, &THost::ShowBarValue);
     m_root = std::make_unique<TDummyCube>();
     RootDC = m_root->AddNew<TDummyCube>();
     RootDC->Name = QStringLiteral("RootDC");
@@ -379,14 +382,8 @@ void THost::SetBarValue(int v) {
         ShowBarValue();
         return;
     }
-    if (!m_barFollow) {
-        m_barFollow = new QTimer(this);
-        m_barFollow->setSingleShot(true);
-        m_barFollow->setInterval(kBarFollowMs);
-        connect(m_barFollow, &QTimer::timeout, this, &THost::ShowBarValue);
-    }
-    if (!m_barFollow->isActive())
-        m_barFollow->start();
+    if (!m_barFollow.isActive())
+        m_barFollow.start();
 }
 
 void THost::ShowBarValue() {
@@ -401,8 +398,8 @@ void THost::ShowBarValue() {
 void THost::SetTimer(bool on) {
     m_timerOn = on;
     GLViewer->Cadencer()->SetEnabled(on);
-    if (!on && m_barFollow && m_barFollow->isActive()) {
-        m_barFollow->stop();
+    if (!on && m_barFollow.isActive()) {
+        m_barFollow.stop();
         ShowBarValue(); // where the motion stopped
     }
 }

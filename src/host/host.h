@@ -160,7 +160,7 @@ private:
     // which on software OpenGL took about as long as a frame of the model.
     // BarValue() is always the position itself.
     static constexpr int kBarFollowMs = 100;
-    QTimer* m_barFollow = nullptr;
+    QTimer m_barFollow;
     void ShowBarValue();
     // The bar's value changes (user or program) go through here.
     void NoteBarValue(int v);

@@ -27,7 +27,6 @@ public:
     void FrameTook(double ms, bool multisampled);
     // Whether the next frame may be drawn with multisampling.
     bool Multisample() const { return !(Enabled && m_reduced); }
-    bool Moving() const { return m_moving; }
 
 private:
     bool m_moving = false;

@@ -47,9 +47,9 @@ public:
     // behind it for the main window's own repaint (a moving scroll bar, a
     // label), which with the web view inside is composed with OpenGL as a
     // whole window: on software OpenGL that held a light scene to about 15 ms
-    // a frame. Direct pacing posts the paint event at once; the widgets'
-    // repaints keep their own timer and the event loop goes on serving
-    // input, timers and the web engine between frames.
+    // a frame. Direct pacing draws the next frame from a zero timer; the
+    // widgets' repaints keep their own timer and the event loop goes on
+    // serving input, timers and the web engine between frames.
     static constexpr bool kDirectPacing = true;
     bool DirectPacing = kDirectPacing;
     TMotionQuality Quality;
