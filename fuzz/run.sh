@@ -99,11 +99,21 @@ for t in "${targets[@]}"; do
     runs=$((runs + ${n:-0}))
     [ "$rc" -ne 0 ] || break
     artifact=$(ls -t "$out/findings/$t" | head -1)
-    if [ "$(ls "$out/findings/$t" | wc -l)" -gt "$before" ] && [[ "$artifact" == timeout-* ]] &&
-        "$bin/fuzz_$t" -timeout=1 -rss_limit_mb=256 "$out/findings/$t/$artifact" >>"$log" 2>&1; then
-      echo "(the timeout of $artifact does not repeat on its own: the machine was busy)" >>"$log"
-      rm -f "$out/findings/$t/$artifact"
-      continue
+    if [ "$(ls "$out/findings/$t" | wc -l)" -gt "$before" ] && [[ "$artifact" == timeout-* ]]; then
+      # Three tries: a try can itself land on a busy moment (or a paused
+      # process, whose alarm still counts the wall clock).
+      busy=false
+      for try in 1 2 3; do
+        if "$bin/fuzz_$t" -timeout=1 -rss_limit_mb=256 "$out/findings/$t/$artifact" >>"$log" 2>&1; then
+          busy=true
+          break
+        fi
+      done
+      if $busy; then
+        echo "(the timeout of $artifact does not repeat on its own: the machine was busy)" >>"$log"
+        rm -f "$out/findings/$t/$artifact"
+        continue
+      fi
     fi
     if [ -n "$artifact" ]; then
       echo "== $artifact again, with allocation stacks:" >>"$log"

@@ -14,7 +14,9 @@ namespace quarvel {
 class TMotionQuality {
 public:
     static constexpr double kBudgetMs = 1000.0 / 60;
-    static constexpr int kWindow = 20; // frames judged together
+    // Frames judged together: few, so that a slow scene is found within
+    // about a quarter of a second of starting.
+    static constexpr int kWindow = 6;
 
     // Off: multisampling is kept whatever the frames take (the benchmark
     // compares the two).

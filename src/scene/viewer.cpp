@@ -7,7 +7,10 @@
 #include "scene/solids.h"
 
 #include <QCoreApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QPaintEvent>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
@@ -38,15 +41,34 @@ void SetDefaultSceneFormat() {
     QSurfaceFormat::setDefaultFormat(f);
 }
 
+namespace {
+
+// Samples of the off-screen picture a multisampled frame is drawn into
+// (0: the driver has no multisampled frame buffers); needs a current context.
+int FrameBufferSamples(QOpenGLContext* context) {
+    if (!QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() ||
+        !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit())
+        return 0;
+    GLint most = 0;
+    context->functions()->glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return std::min(4, int(most));
+}
+
+} // namespace
+
 bool ProbeMultisampling() {
     static const bool supported = [] {
         QOpenGLContext context;
-        QSurfaceFormat f = QSurfaceFormat::defaultFormat();
-        f.setSamples(4);
-        context.setFormat(f);
         if (!context.create())
             return false;
-        return context.format().samples() > 0;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!context.makeCurrent(&surface))
+            return false;
+        const bool multisampled = FrameBufferSamples(&context) > 0;
+        context.doneCurrent();
+        return multisampled;
     }();
     return supported;
 }
@@ -100,10 +122,12 @@ TSceneViewer::TSceneViewer() : m_cadencer(new TSceneCadencer(this)) {
         QPaintEvent paint(QRect(QPoint(), size()));
         QCoreApplication::sendEvent(this, &paint);
     });
-    // Multisampling for the 3D view only: the rest of the window does not need it.
-    QSurfaceFormat f = QSurfaceFormat::defaultFormat();
-    f.setSamples(4);
-    setFormat(f);
+    // The window itself is single-sampled: a multisampled window would
+    // store and resolve four samples a pixel even for the frames drawn
+    // without multisampling (in motion, see TMotionQuality), which cost
+    // software OpenGL twice the time. Multisampled frames are drawn into a
+    // picture of their own and resolved into the window.
+    setFormat(QSurfaceFormat::defaultFormat());
 }
 
 QWidget* TSceneViewer::Container(QWidget* parent) {
@@ -133,6 +157,7 @@ TSceneViewer::~TSceneViewer() {
             m_gl->glDeleteBuffers(1, &g.Vertices);
             m_gl->glDeleteBuffers(1, &g.Indices);
         }
+    m_multisampleBuffer.reset();
     doneCurrent();
 }
 
@@ -140,32 +165,49 @@ const TSceneViewer::TGpuMesh& TSceneViewer::GpuMesh(TSceneObject* object) {
     const quint64 version = object->GeometryVersion();
     auto it = m_meshes.find(version);
     if (it == m_meshes.end()) {
-        const TMesh& mesh = object->Geometry();
         TGpuMesh g;
-        const std::size_t n = mesh.Positions.size();
-        g.NormalOffset = n * sizeof(QVector3D);
-        g.TexOffset = g.NormalOffset + n * sizeof(QVector3D);
-        g.ColorOffset = g.TexOffset + n * sizeof(QVector2D);
-        const std::size_t total = g.ColorOffset + mesh.Colors.size() * sizeof(QVector4D);
-        m_gl->glGenBuffers(1, &g.Vertices);
-        m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.Vertices);
-        m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total), nullptr, GL_STATIC_DRAW);
-        m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.NormalOffset), mesh.Positions.data());
-        m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.NormalOffset), GLsizeiptr(g.TexOffset - g.NormalOffset),
-                              mesh.Normals.data());
-        m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.TexOffset), GLsizeiptr(g.ColorOffset - g.TexOffset),
-                              mesh.TexCoords.data());
-        if (!mesh.Colors.empty())
-            m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.ColorOffset), GLsizeiptr(total - g.ColorOffset),
-                                  mesh.Colors.data());
-        m_gl->glGenBuffers(1, &g.Indices);
-        m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
-        m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices.size() * sizeof(std::uint32_t)),
-                           mesh.Indices.data(), GL_STATIC_DRAW);
+        Upload(object->Geometry(), g);
         it = m_meshes.insert(version, g);
     }
     it->LastFrame = m_frame;
     return *it;
+}
+
+void TSceneViewer::Upload(const TMesh& mesh, TGpuMesh& g) {
+    const std::size_t n = mesh.Positions.size();
+    g.NormalOffset = n * sizeof(QVector3D);
+    g.TexOffset = g.NormalOffset + n * sizeof(QVector3D);
+    g.ColorOffset = g.TexOffset + n * sizeof(QVector2D);
+    const std::size_t total = g.ColorOffset + mesh.Colors.size() * sizeof(QVector4D);
+    const std::size_t indexBytes = mesh.Indices.size() * sizeof(std::uint32_t);
+    // Buffers of the same size are written over in place: a fresh buffer
+    // each time costs the driver an allocation (copies that move every
+    // frame are uploaded every frame).
+    const bool reuse = g.Vertices != 0 && g.VertexBytes == total;
+    if (!g.Vertices)
+        m_gl->glGenBuffers(1, &g.Vertices);
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.Vertices);
+    if (!reuse)
+        m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total), nullptr, GL_STATIC_DRAW);
+    g.VertexBytes = total;
+    m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.NormalOffset), mesh.Positions.data());
+    m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.NormalOffset), GLsizeiptr(g.TexOffset - g.NormalOffset),
+                          mesh.Normals.data());
+    m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.TexOffset), GLsizeiptr(g.ColorOffset - g.TexOffset),
+                          mesh.TexCoords.data());
+    if (!mesh.Colors.empty())
+        m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.ColorOffset), GLsizeiptr(total - g.ColorOffset),
+                              mesh.Colors.data());
+    if (!g.Indices)
+        m_gl->glGenBuffers(1, &g.Indices);
+    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
+    if (g.Vertices && g.IndexBytes == indexBytes && reuse)
+        m_gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.Indices.data());
+    else
+        m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.Indices.data(), GL_STATIC_DRAW);
+    g.IndexBytes = indexBytes;
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 namespace {
@@ -177,7 +219,7 @@ public:
     bool IsClosed() const override { return Closed; }
 
 protected:
-    void BuildGeometry(TMesh& mesh) override { mesh = Merged; }
+    void BuildGeometry(TMesh& mesh) override { mesh = std::move(Merged); } // built once
 };
 } // namespace
 
@@ -197,12 +239,23 @@ void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatr
     batch->LastFrame = m_frame;
     if (batch->Key != key || batch->Holder.Count() == 0) {
         batch->Key = key;
+        // The merged mesh it held is not drawn again: its buffers take the
+        // new one now, rather than new buffers each time with the old ones
+        // kept for 120 frames (copies that move every frame would keep a
+        // few hundred megabytes of them).
+        TGpuMesh buffers;
+        if (batch->Holder.Count() > 0)
+            buffers = m_meshes.take(batch->Holder.Child(0)->GeometryVersion());
         batch->Holder.DeleteChildren();
         auto* merged = batch->Holder.AddNew<TMergedMesh>();
         merged->Closed = group.front()->Object->IsClosed();
         const TMesh& source = group.front()->Object->Geometry();
         for (const TDrawItem* item : group)
             merged->Merged.Append(source, item->Matrix);
+        if (buffers.Vertices) {
+            Upload(merged->Geometry(), buffers);
+            m_meshes.insert(merged->GeometryVersion(), buffers);
+        }
     }
     const TDrawItem whole{batch->Holder.Child(0), QMatrix4x4(), nullptr, group.front()->Material};
     DrawItem(whole, view);
@@ -250,7 +303,7 @@ void TSceneViewer::initializeGL() {
     CheckSceneContext(context());
     m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context());
     m_gl->initializeOpenGLFunctions();
-    m_samples = context()->format().samples();
+    m_samples = FrameBufferSamples(context());
 }
 
 void TSceneViewer::wheelEvent(QWheelEvent* e) {
@@ -325,6 +378,34 @@ std::vector<TScreenText*> TSceneViewer::CollectTexts() const {
 }
 
 void TSceneViewer::RenderScene() {
+    const QSize pixels = size() * devicePixelRatio();
+    m_multisampled = Antialiasing && m_samples > 0 && m_cadencer->Quality.Multisample();
+    if (m_multisampled && (!m_multisampleBuffer || m_multisampleBuffer->size() != pixels)) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setSamples(m_samples);
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_multisampleBuffer = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+        if (!m_multisampleBuffer->isValid()) { // the driver refused: plain frames from now on
+            m_multisampleBuffer.reset();
+            m_samples = 0;
+            m_multisampled = false;
+        }
+    }
+    if (!m_multisampled) {
+        DrawScene();
+        return;
+    }
+    m_multisampleBuffer->bind();
+    DrawScene();
+    QOpenGLExtraFunctions& f = *context()->extraFunctions();
+    f.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampleBuffer->handle());
+    f.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    f.glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    f.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+void TSceneViewer::DrawScene() {
     QOpenGLFunctions_2_1& gl = *m_gl;
     const qreal ratio = devicePixelRatio();
     gl.glViewport(0, 0, int(width() * ratio), int(height() * ratio));
@@ -345,7 +426,6 @@ void TSceneViewer::RenderScene() {
     gl.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     const GLfloat ambient[4] = {AmbientLevel, AmbientLevel, AmbientLevel, 1};
     gl.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    m_multisampled = Antialiasing && m_samples > 0 && m_cadencer->Quality.Multisample();
     if (m_multisampled)
         gl.glEnable(GL_MULTISAMPLE);
     else
@@ -397,11 +477,21 @@ void TSceneViewer::RenderScene() {
             DrawItem(item, view);
         }
     }
+    // Nearest first: what is hidden behind drawn surfaces then fails the
+    // depth test before it is shaded, which software OpenGL notices.
+    const auto depth = [&view](const TDrawItem* item) { return (view * item->Matrix).map(QVector3D()).z(); };
+    std::vector<std::pair<float, std::vector<const TDrawItem*>*>> ordered;
     for (auto& [key, group] : groups) {
-        if (group.size() >= 8)
-            DrawBatched(group, view);
+        std::stable_sort(group.begin(), group.end(),
+                         [&depth](const TDrawItem* a, const TDrawItem* b) { return depth(a) > depth(b); });
+        ordered.emplace_back(depth(group.front()), &group);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [nearest, group] : ordered) {
+        if (group->size() >= 8)
+            DrawBatched(*group, view);
         else
-            for (const TDrawItem* item : group)
+            for (const TDrawItem* item : *group)
                 DrawItem(*item, view);
     }
     // Farthest first, so nearer glass blends over what is behind it.

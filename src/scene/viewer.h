@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QOpenGLWindow>
 #include <QTimer>
+
+class QOpenGLFramebufferObject;
 #include <QWheelEvent>
 #include <qopengl.h>
 
@@ -78,7 +80,7 @@ public:
     QColor Background = Qt::black;
     float AmbientLevel = 0.2f; // grey level of the scene's ambient light
     float FieldOfView = 76.26f;
-    bool Antialiasing = true;  // with a multisampled surface
+    bool Antialiasing = true;  // multisampled frames where the driver has them
 
     TSceneCadencer* Cadencer() const { return m_cadencer; }
     // Asks for a frame, paced as the frame timer says.
@@ -91,7 +93,7 @@ public:
     void SetPointer(Qt::CursorShape shape);
     TViewport Viewport() const { return {Camera, size(), FieldOfView}; }
     TPickResult PickAt(QPointF pixel) const;
-    // Whether the surface got multisampling (known once it exists).
+    // Whether multisampled frames can be drawn (known once the view exists).
     bool MultisampleAvailable() const { return m_samples > 0; }
     // Whether the last frame drawn was multisampled (see TMotionQuality).
     bool LastFrameMultisampled() const { return m_multisampled; }
@@ -120,7 +122,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void RenderScene();
+    void RenderScene(); // into the window, through the multisampled picture when in use
+    void DrawScene();
     void SetupLights(const QMatrix4x4& view);
     void DrawItem(const TDrawItem& item, const QMatrix4x4& view);
     void DrawMirror(const TDrawItem& item, const QMatrix4x4& view);
@@ -143,6 +146,7 @@ private:
     struct TGpuMesh {
         GLuint Vertices = 0, Indices = 0;
         std::size_t NormalOffset = 0, TexOffset = 0, ColorOffset = 0;
+        std::size_t VertexBytes = 0, IndexBytes = 0;
         int LastFrame = 0;
     };
     QHash<quint64, TGpuMesh> m_meshes;
@@ -157,9 +161,11 @@ private:
     void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view);
     int m_frame = 0;
     const TGpuMesh& GpuMesh(TSceneObject* object);
+    void Upload(const TMesh& mesh, TGpuMesh& g);
     void ReleaseUnusedGpuData();
-    int m_samples = 0;
+    int m_samples = 0; // of the multisampled picture (0: none to be had)
     bool m_multisampled = false;
+    std::unique_ptr<QOpenGLFramebufferObject> m_multisampleBuffer;
     QWidget* m_container = nullptr;
     const TMaterial* m_lastMaterial = nullptr; // the material the GL state now holds
     bool m_stateDirty = true;
@@ -169,7 +175,7 @@ private:
 // depth and stencil (each view adds its own multisampling).
 void SetDefaultSceneFormat();
 
-// Whether the OpenGL driver gives multisampled surfaces (asks it once).
+// Whether the OpenGL driver draws multisampled pictures (asks it once).
 bool ProbeMultisampling();
 
 } // namespace quarvel

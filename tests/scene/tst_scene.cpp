@@ -762,16 +762,17 @@ void TestScene::multisamplingInMotion_data() {
         return l;
     };
     QTest::newRow("fast frames keep it") << frames(50, "10") << true;
-    QTest::newRow("a window over the budget switches it off") << frames(20, "17.5") << false;
-    QTest::newRow("the budget itself is not slow") << frames(20, "16.6") << true;
-    QTest::newRow("half slow, over the budget on average") << frames(10, "20") + frames(10, "14") << false;
-    QTest::newRow("a few slow, within it on average") << frames(5, "20") + frames(15, "14") << true;
-    QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(19, "10") << true;
-    QTest::newRow("each window is judged alone") << frames(20, "10") + frames(19, "30") << true;
-    QTest::newRow("frames drawn without it are not judged") << frames(20, "30!") << true;
-    QTest::newRow("once off it stays off in that motion") << frames(20, "30") + frames(40, "5!") << false;
-    QTest::newRow("stopping restores it") << frames(20, "30") + QStringList{"stop"} << true;
-    QTest::newRow("a new motion starts with it") << frames(20, "30") + QStringList{"stop", "start"} << true;
+    const int w = TMotionQuality::kWindow;
+    QTest::newRow("a window over the budget switches it off") << frames(w, "17.5") << false;
+    QTest::newRow("the budget itself is not slow") << frames(w, "16.6") << true;
+    QTest::newRow("half slow, over the budget on average") << frames(w / 2, "20") + frames(w - w / 2, "15") << false;
+    QTest::newRow("a few slow, within it on average") << frames(2, "20") + frames(w - 2, "14") << true;
+    QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(w - 1, "10") << true;
+    QTest::newRow("each window is judged alone") << frames(w, "10") + frames(w - 1, "30") << true;
+    QTest::newRow("frames drawn without it are not judged") << frames(w, "30!") << true;
+    QTest::newRow("once off it stays off in that motion") << frames(w, "30") + frames(40, "5!") << false;
+    QTest::newRow("stopping restores it") << frames(w, "30") + QStringList{"stop"} << true;
+    QTest::newRow("a new motion starts with it") << frames(w, "30") + QStringList{"stop", "start"} << true;
     QTest::newRow("still frames are never judged") << QStringList{"stop"} + frames(40, "40") << true;
     QTest::newRow("kept when asked") << QStringList{"keep"} + frames(40, "40") << true;
 }

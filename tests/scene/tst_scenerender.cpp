@@ -112,6 +112,8 @@ private slots:
     void vertexColouredStripShowsItsColours();
     void faceGroupsDrawInTheirOwnMaterials();
     void objectsGoneReleaseTheirUploads();
+    void movingCopiesKeepOneUpload();
+    void multisampledFramesSmoothEdges();
 
 private:
     static QColor At(const QImage& img, QPointF p) { return img.pixelColor(p.toPoint()); }
@@ -358,14 +360,6 @@ void TestSceneRender::faceGroupsDrawInTheirOwnMaterials() {
     QVERIFY(lib.Find("Blue")->Emission == QVector4D(0, 0, 0, 1));
 }
 
-int main(int argc, char** argv) {
-    SetDefaultSceneFormat();
-    QApplication app(argc, argv);
-    TestSceneRender t;
-    return QTest::qExec(&t, argc, argv);
-}
-#include "tst_scenerender.moc"
-
 void TestSceneRender::objectsGoneReleaseTheirUploads() {
     // A topic is built afresh on every visit, with new materials and new
     // geometry: what the old build uploaded must not stay behind.
@@ -389,3 +383,65 @@ void TestSceneRender::objectsGoneReleaseTheirUploads() {
     QCOMPARE(viewer.UploadedTextureCount(), 0);
     QCOMPARE(viewer.UploadedMeshCount(), 0);
 }
+
+void TestSceneRender::movingCopiesKeepOneUpload() {
+    // Copies drawn as one mesh are merged again whenever one moves (balls
+    // that jiggle: every frame); each merge's upload replaces the last.
+    TDummyCube root;
+    TSceneViewer viewer;
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 8), QSize(160, 120)));
+    auto* ball = root.AddNew<TSphere>();
+    ball->SetRadius(0.3f);
+    std::vector<TProxy*> copies;
+    for (int i = 0; i < 12; ++i) {
+        auto* copy = root.AddNew<TProxy>();
+        copy->Master = ball;
+        copy->ObjectsOnly = true;
+        copy->SetPosition(float(i % 4) - 1.5f, float(i / 4) - 1, 0);
+        copies.push_back(copy);
+    }
+    for (int frame = 0; frame < 50; ++frame) {
+        copies[frame % 12]->SetPosition(copies[frame % 12]->Position() + QVector3D(0, 0, 0.01f));
+        viewer.MeasureFrameTime(1);
+        QVERIFY2(viewer.UploadedMeshCount() <= 1, qPrintable(QString::number(viewer.UploadedMeshCount())));
+    }
+}
+
+void TestSceneRender::multisampledFramesSmoothEdges() {
+    // A flat white square turned on black: with multisampling its edges
+    // take greys between the two; without, every pixel is one or the other.
+    TDummyCube root;
+    TSceneViewer viewer;
+    viewer.AmbientLevel = 0;
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 5), QSize(200, 150)));
+    if (!viewer.MultisampleAvailable())
+        QSKIP("this OpenGL driver draws no multisampled pictures");
+    auto* square = root.AddNew<TCube>();
+    square->SetSize(2, 2, 0.1f);
+    square->SetRollAngle(20);
+    square->Material().Ambient = {0, 0, 0, 1};
+    square->Material().Diffuse = {0, 0, 0, 1};
+    square->Material().Specular = {0, 0, 0, 1};
+    square->Material().Emission = {1, 1, 1, 1};
+    const auto greys = [&viewer] {
+        const QImage img = viewer.Snapshot();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) > 20 && qGray(img.pixel(x, y)) < 235;
+        return n;
+    };
+    QVERIFY2(greys() > 40, "multisampled edges");
+    QVERIFY(viewer.LastFrameMultisampled());
+    viewer.Antialiasing = false;
+    QCOMPARE(greys(), 0);
+    QVERIFY(!viewer.LastFrameMultisampled());
+}
+
+int main(int argc, char** argv) {
+    SetDefaultSceneFormat();
+    QApplication app(argc, argv);
+    TestSceneRender t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_scenerender.moc"
