@@ -1,5 +1,6 @@
 // One libFuzzer target: QUARVEL_FUZZ_RUN names the reader it drives.
 #include "fuzz/readers.h"
+#include "scene/material.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -8,6 +9,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The picture readers find their format plugins through the application.
     static QCoreApplication app(*argc, *argv);
+    quarvel::LimitPictureMemory(); // as the program does
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
     return 0;
 }

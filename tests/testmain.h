@@ -3,6 +3,7 @@
 // URL scheme must be registered before the application object exists.
 
 #include "browser/coursescheme.h"
+#include "browser/webcomposition.h"
 #include "scene/viewer.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        quarvel::ChooseWebComposition();                                                           \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

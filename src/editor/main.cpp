@@ -1,5 +1,6 @@
 // Prelox: the question editor of the course.
 
+#include "browser/webcomposition.h"
 #include "common/version.h"
 #include "editor/editfrm.h"
 #include "editor/editorapp.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TEditorApplication app(argc, argv);
+    ChooseWebComposition();
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Question editor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarvel question editor"));

@@ -248,6 +248,9 @@ void THost::TearDown() {
     S.PickedObject = nullptr;
     m_model.reset();
     SceneBase->DeleteChildren();
+    // The topic's pictures and meshes on the graphics side go with it, not
+    // 120 drawn frames on: a panel or a movie shown next draws no frames.
+    GLViewer->ReleaseGpuData();
     FontDC->DeleteChildren();
     m_status = nullptr;
     FontDC->Visible = false; // shown again by a status text or the planet names

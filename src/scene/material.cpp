@@ -7,6 +7,8 @@
 
 namespace quarvel {
 
+void LimitPictureMemory() { QImageReader::setAllocationLimit(64); }
+
 bool TMaterial::LoadTexture(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

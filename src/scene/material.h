@@ -15,6 +15,12 @@
 
 namespace quarvel {
 
+// The largest picture any reader of the process decodes: 64 MB (4096 x 4096
+// at four bytes a pixel). The course's pictures are far smaller; a broken or
+// hostile file that claims to be huge is refused instead of taking hundreds
+// of megabytes (Qt's own limit is 128 MB). Called once by the program's main.
+void LimitPictureMemory();
+
 enum class TBlending { Opaque, Transparency, Additive };
 enum class TTextureMode { Modulate, Replace };
 // Where a surface's colour comes from: the material's colours, or each

@@ -281,6 +281,17 @@ template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame
 }
 } // namespace
 
+void TSceneViewer::ReleaseGpuData() {
+    if (!m_gl) { // nothing was ever uploaded
+        m_batches.clear();
+        return;
+    }
+    makeCurrent();
+    m_frame += kUnusedFrames + 1; // everything looks unused now
+    ReleaseUnusedGpuData();
+    doneCurrent();
+}
+
 void TSceneViewer::ReleaseUnusedGpuData() {
     for (auto it = m_batches.begin(); it != m_batches.end();)
         it = m_frame - it->second->LastFrame > kUnusedFrames ? m_batches.erase(it) : std::next(it);

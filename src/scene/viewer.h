@@ -106,6 +106,8 @@ public:
     // Pictures and meshes held on the graphics side; what has not been
     // drawn for 120 frames is let go.
     int UploadedTextureCount() const { return int(m_textures.size()); }
+    // Lets go of everything uploaded at once (the scene was taken down).
+    void ReleaseGpuData();
     int UploadedMeshCount() const { return int(m_meshes.size()); }
 
 signals:

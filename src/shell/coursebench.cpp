@@ -301,15 +301,24 @@ void TCourseBenchmark::Measure(const QString& variant) {
         if (kind == TKind::Panel && m_frames.size() < 10) {
             // A panel without a timer of its own shows a new picture only on
             // a change: the cost of putting its picture on the screen again.
+            // Each time: the panel asks for a repaint and the time runs
+            // until its paint is done (the probe's report, one turn after
+            // it), as a change the pupil makes comes to the screen.
             QWidget* panel = m_frame->Topics->HostedPanel();
             std::vector<double> ms;
             QElapsedTimer t;
+            bool painted = false;
+            const auto seen = connect(m_probe, &TFrameProbe::FramePresented, this, [&painted] { painted = true; });
             for (int i = 0; panel && i < 100; ++i) {
+                painted = false;
                 t.start();
-                panel->repaint();
-                QApplication::processEvents();
-                ms.push_back(t.nsecsElapsed() / 1e6);
+                panel->update();
+                while (!painted && t.elapsed() < 1000)
+                    QApplication::processEvents();
+                if (painted)
+                    ms.push_back(t.nsecsElapsed() / 1e6);
             }
+            disconnect(seen);
             Record(QStringLiteral("repainted"), ms);
         } else {
             Record(mode.isEmpty() ? QStringLiteral("own timers") : mode, m_frames);

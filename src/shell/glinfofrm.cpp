@@ -1,5 +1,7 @@
 #include "shell/glinfofrm.h"
 
+#include "browser/webcomposition.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,12 +21,8 @@ namespace quarvel {
 QString AccelerationKind(const QString& renderer) {
     if (renderer.trimmed().isEmpty())
         return QStringLiteral("???");
-    // Mesa names its software rasterisers in the renderer string.
-    static const char* const software[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"};
-    for (const char* s : software)
-        if (renderer.contains(QLatin1String(s), Qt::CaseInsensitive))
-            return QStringLiteral("Generic Software Driver");
-    return QStringLiteral("Installable Client Driver");
+    return IsSoftwareRenderer(renderer) ? QStringLiteral("Generic Software Driver")
+                                        : QStringLiteral("Installable Client Driver");
 }
 
 TGLDriverInfo ReadDriverInfo(QOpenGLWindow* view) {

@@ -1,6 +1,8 @@
 // Vantrel: the course program.
 
 #include "browser/coursescheme.h"
+#include "browser/webcomposition.h"
+#include "scene/material.h"
 #include "scene/viewer.h"
 #include "common/contentpath.h"
 #include "common/version.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     RegisterCourseScheme();
     SetDefaultSceneFormat();
     TQuarvelApplication app(argc, argv);
+    ChooseWebComposition();
+    LimitPictureMemory();
     ChooseMediaBackend();
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Quarvel"));

@@ -3,6 +3,7 @@
 // a question folder, answerers for every box and dialog, and a main that
 // keeps the tests' word list out of the real documents folder.
 
+#include "browser/webcomposition.h"
 #include "editor/editfrm.h"
 #include "editor/editordialogs.h"
 #include "editor/spelling.h"
@@ -23,6 +24,7 @@
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        quarvel::ChooseWebComposition();                                                           \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

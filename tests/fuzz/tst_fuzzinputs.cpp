@@ -3,6 +3,7 @@
 // broke a reader stay fixed, in every build (and under the sanitizers in CI).
 
 #include "fuzz/readers.h"
+#include "scene/material.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,5 +42,10 @@ void TestFuzzInputs::inputs() {
             t.Run(input); // a broken reader crashes or stops here
 }
 
-QTEST_GUILESS_MAIN(TestFuzzInputs)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    quarvel::LimitPictureMemory(); // as the fuzz targets and the program do
+    TestFuzzInputs t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_fuzzinputs.moc"

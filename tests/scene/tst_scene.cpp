@@ -105,6 +105,7 @@ private slots:
     void geometryRebuiltOnlyAfterAChange();
     void materialsByName();
     void texturesFromFiles();
+    void hugePicturesAreRefused();
     void pickingNearestSharedNamesTransparentAndMiss();
     void faceGroupsDrawnInTheirOwnMaterials();
     void pickingAnyFaceGroupGivesTheNamedObject_data();
@@ -342,6 +343,49 @@ void TestScene::texturesFromFiles() {
     junk.write("not a picture");
     junk.close();
     QVERIFY(!missing.LoadTexture(junk.fileName()));
+}
+
+namespace {
+// A black PNG of the given size, its rows all zero: tiny on disk, however
+// large the picture it declares.
+QByteArray BlankPng(quint32 width, quint32 height) {
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char b : bytes) {
+            c ^= quint8(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto be = [](quint32 v) {
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be(quint32(data.size())) + body + be(crc(body));
+    };
+    QByteArray ihdr = be(width) + be(height);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+    const QByteArray rows(qsizetype(3 * width + 1) * height, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(rows).mid(4)) +
+           chunk("IEND", {});
+}
+} // namespace
+
+void TestScene::hugePicturesAreRefused() {
+    // 5000 x 5000 takes 100 MB as a picture of 32-bit pixels: under Qt's own
+    // limit (128 MB in Qt 6.4), over the program's.
+    QTemporaryDir dir;
+    for (const auto& [side, loads] : {std::pair{1024u, true}, std::pair{5000u, false}}) {
+        QFile f(dir.filePath(QStringLiteral("blank%1.png").arg(side)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(BlankPng(side, side));
+        f.close();
+        TMaterial m;
+        QCOMPARE(m.LoadTexture(f.fileName()), loads);
+    }
 }
 
 void TestScene::pickingNearestSharedNamesTransparentAndMiss() {
@@ -795,5 +839,10 @@ void TestScene::multisamplingInMotion() {
     QCOMPARE(q.Multisample(), multisample);
 }
 
-QTEST_GUILESS_MAIN(TestScene)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    LimitPictureMemory(); // as the program does
+    TestScene t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_scene.moc"

@@ -382,6 +382,14 @@ void TestSceneRender::objectsGoneReleaseTheirUploads() {
     }
     QCOMPARE(viewer.UploadedTextureCount(), 0);
     QCOMPARE(viewer.UploadedMeshCount(), 0);
+    // A topic taken down lets go at once, drawn frames or not.
+    auto* globe = root.AddNew<TSphere>();
+    globe->Material().SetTexture(map);
+    viewer.MeasureFrameTime(1);
+    QCOMPARE(viewer.UploadedTextureCount(), 1);
+    viewer.ReleaseGpuData();
+    QCOMPARE(viewer.UploadedTextureCount(), 0);
+    QCOMPARE(viewer.UploadedMeshCount(), 0);
 }
 
 void TestSceneRender::movingCopiesKeepOneUpload() {

@@ -101,8 +101,12 @@ bool TestCourseWalk::Walk(TFrameFrm* f, int walk) {
             // The topic's animation if it has one; its panel is on show anyway.
             f->RunPageCommand(QStringLiteral("+run"));
             quarvel::test::Spin(1000);
+            // Forward as a pupil clicks it: once the button is enabled again,
+            // which may come a moment after the page behind is on show.
+            QAction* forward = f->Item(QStringLiteral("FwdBtn"));
             if (!Load(f, [&] { f->Item(QStringLiteral("BackBtn"))->trigger(); }, previous) ||
-                !Load(f, [&] { f->Item(QStringLiteral("FwdBtn"))->trigger(); }, page)) {
+                !quarvel::test::WaitUntil([forward] { return forward->isEnabled(); }, 5000) ||
+                !Load(f, [forward] { forward->trigger(); }, page)) {
                 qWarning("walk %d: Back and Forward from %s failed", walk, qPrintable(item.Link));
                 return false;
             }
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    ChooseWebComposition(); // as the program does
     TestCourseWalk tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

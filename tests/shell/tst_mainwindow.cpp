@@ -11,6 +11,10 @@
 #include "widgets/skins.h"
 
 #include <QAction>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QDir>
@@ -38,6 +42,7 @@ private slots:
     void init();
     void cleanup() { SetBoxAnswerer({}); }
     void firstRunDefaults();
+    void webViewsDrawInSoftwareWhereOpenGLDoes();
     void windowLayout();
     void toolbarsAtBottomKeepCircuitAtTop();
     void savedToolbarsAtBottom();
@@ -487,6 +492,21 @@ void TestMainWindow::everyPageCommandIsCarriedOut() {
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     QVERIFY(checked > 0);
+}
+
+void TestMainWindow::webViewsDrawInSoftwareWhereOpenGLDoes() {
+    // The main (test) made the choice before any web view, as the programs do.
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QSKIP("QT_QUICK_BACKEND decides");
+    QOpenGLContext context;
+    QVERIFY(context.create());
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    QVERIFY(context.makeCurrent(&surface));
+    const QString renderer = QString::fromLatin1(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+    context.doneCurrent();
+    QCOMPARE(QQuickWindow::sceneGraphBackend() == QLatin1String("software"), IsSoftwareRenderer(renderer));
 }
 
 QUARVEL_GUI_TEST_MAIN(TestMainWindow)
