@@ -315,8 +315,9 @@ void TCourseBenchmark::Measure(const QString& variant) {
                 panel->update();
                 while (!painted && t.elapsed() < 1000)
                     QApplication::processEvents();
-                if (painted)
-                    ms.push_back(t.nsecsElapsed() / 1e6);
+                if (!painted)
+                    break; // Qt paints nothing of it (it finds the panel covered): no figures
+                ms.push_back(t.nsecsElapsed() / 1e6);
             }
             disconnect(seen);
             Record(QStringLiteral("repainted"), ms);

@@ -13,6 +13,7 @@
 #include "widgets/dialogs.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -64,6 +65,7 @@ private:
     bool Walk(TFrameFrm* f, int walk);
     bool Load(TFrameFrm* f, const std::function<void()>& go, const QString& page);
     QStringList m_errors;
+    QList<double> m_pageResident; // this walk's figure after each page
 };
 
 void TestCourseWalk::initTestCase() {
@@ -111,6 +113,7 @@ bool TestCourseWalk::Walk(TFrameFrm* f, int walk) {
                 return false;
             }
             quarvel::test::Spin(100);
+            m_pageResident << ResidentMegabytes();
             if (qEnvironmentVariableIsSet("QUARVEL_WALK_TRACE"))
                 std::printf("walk %d %-24s resident %.1f MB heap %.1f MB\n", walk, qPrintable(page), ResidentMegabytes(),
                             HeapMegabytes()), std::fflush(stdout);
@@ -131,16 +134,19 @@ void TestCourseWalk::threeWalks() {
         pages += int(h.Children.size());
     QVERIFY2(pages >= 60, "the course's index");
 
-    QList<double> resident;
+    QList<double> resident, median;
     QElapsedTimer clock;
     clock.start();
     const int walks = qEnvironmentVariableIntValue("QUARVEL_WALKS") > 0 ? qEnvironmentVariableIntValue("QUARVEL_WALKS") : 3;
     for (int walk = 1; walk <= walks; ++walk) {
+        m_pageResident.clear();
         QVERIFY(Walk(f.get(), walk));
         quarvel::test::Spin(500);
         resident << ResidentMegabytes();
-        std::printf("walk %d: %d pages, resident %.1f MB (heap in use %.1f MB), %.0f s\n", walk, pages,
-                    resident.last(), HeapMegabytes(), double(clock.elapsed()) / 1000.0);
+        std::sort(m_pageResident.begin(), m_pageResident.end());
+        median << m_pageResident[m_pageResident.size() / 2];
+        std::printf("walk %d: %d pages, resident %.1f MB (heap in use %.1f MB; median over its pages %.1f MB), %.0f s\n",
+                    walk, pages, resident.last(), HeapMegabytes(), median.last(), double(clock.elapsed()) / 1000.0);
         std::fflush(stdout);
     }
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
@@ -148,16 +154,26 @@ void TestCourseWalk::threeWalks() {
     QVERIFY(resident.size() >= 2);
     // The first walk warms the web engine's and Qt's caches, by more or less
     // depending on the machine (in one run 355, 396, 400 MB; in another 391,
-    // 387, 399): the last walk is held against the one before it, so a
-    // topic that keeps something on each visit still shows.
-    const double first = (resident.last() - resident[0]) / resident[0] * 100.0;
-    const double before = resident[resident.size() > 2 ? resident.size() - 2 : 0];
-    const double growth = (resident.last() - before) / before * 100.0;
-    QStringList figures;
-    for (double r : resident)
-        figures << QString::number(r, 'f', 1);
-    std::printf("resident after each walk: %s MB; last against first %+.1f%%, against the one before %+.1f%%\n",
-                qPrintable(figures.join(", ")), first, growth);
+    // 387, 399): the last walk is held against the one before it. And the
+    // figure at one moment swings by 30 MB and more as the web engine and
+    // the allocator let go of memory when they choose (one run ended its
+    // walks at 311, 311, 337 MB, the next at 308, 332): each walk is taken
+    // by its median over all its pages, which a topic that keeps something
+    // on each visit still moves.
+    const auto growthOf = [](const QList<double>& figures) {
+        const double before = figures[figures.size() > 2 ? figures.size() - 2 : 0];
+        return (figures.last() - before) / before * 100.0;
+    };
+    const double growth = growthOf(median);
+    const auto list = [](const QList<double>& figures) {
+        QStringList l;
+        for (double r : figures)
+            l << QString::number(r, 'f', 1);
+        return l.join(QStringLiteral(", "));
+    };
+    std::printf("resident after each walk: %s MB (last against the one before %+.1f%%); median over each walk's "
+                "pages: %s MB (%+.1f%%)\n",
+                qPrintable(list(resident)), growthOf(resident), qPrintable(list(median)), growth);
     // Each walk used to keep another copy of every topic's textures (about
     // 45 MB a walk); QUARVEL_WALK_TRACE=1 prints the figures page by page.
     QVERIFY2(growth < 5.0, qPrintable(QStringLiteral("memory grew by %1%").arg(growth, 0, 'f', 1)));
