@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev libqt6svg6
+  qt6-webengine-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev libqt6svg6
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev libgl1-mesa-dri
   libhunspell-dev hunspell-en-gb fonts-dejavu-core libassimp-dev libglu1-mesa-dev qt6-pdf-dev
   # Qt Multimedia's FFmpeg backend (in libqt6multimedia6) and the FFmpeg
