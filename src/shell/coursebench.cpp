@@ -312,11 +312,15 @@ void TCourseBenchmark::Measure(const QString& variant) {
             for (int i = 0; panel && i < 100; ++i) {
                 painted = false;
                 t.start();
+                // The panel and what is in it: a picture that covers the
+                // panel is opaque, and Qt repaints only what was asked.
                 panel->update();
+                for (QWidget* w : panel->findChildren<QWidget*>())
+                    w->update();
                 while (!painted && t.elapsed() < 1000)
                     QApplication::processEvents();
                 if (!painted)
-                    break; // Qt paints nothing of it (it finds the panel covered): no figures
+                    break; // nothing of it was painted: no figures
                 ms.push_back(t.nsecsElapsed() / 1e6);
             }
             disconnect(seen);
