@@ -150,13 +150,8 @@ void TSceneViewer::SetPointer(Qt::CursorShape shape) { setCursor(shape); }
 
 TSceneViewer::~TSceneViewer() {
     makeCurrent();
-    for (const TGpuTexture& t : std::as_const(m_textures))
-        delete t.Texture;
     if (m_gl)
-        for (const TGpuMesh& g : std::as_const(m_meshes)) {
-            m_gl->glDeleteBuffers(1, &g.Vertices);
-            m_gl->glDeleteBuffers(1, &g.Indices);
-        }
+        ReleaseUnusedGpuData(-1);
     m_multisampleBuffer.reset();
     doneCurrent();
 }
@@ -201,7 +196,7 @@ void TSceneViewer::Upload(const TMesh& mesh, TGpuMesh& g) {
     if (!g.Indices)
         m_gl->glGenBuffers(1, &g.Indices);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
-    if (g.Vertices && g.IndexBytes == indexBytes && reuse)
+    if (reuse && g.IndexBytes == indexBytes)
         m_gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.Indices.data());
     else
         m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.Indices.data(), GL_STATIC_DRAW);
@@ -268,10 +263,10 @@ namespace {
 constexpr int kUnusedFrames = 120;
 
 // Erases the entries of `cache` (values with a LastFrame) not drawn for
-// kUnusedFrames, handing each to `release` first.
-template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame, Release release) {
+// more than `unused` frames, handing each to `release` first.
+template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame, int unused, Release release) {
     for (auto it = cache.begin(); it != cache.end();) {
-        if (frame - it->LastFrame > kUnusedFrames) {
+        if (frame - it->LastFrame > unused) {
             release(*it);
             it = cache.erase(it);
         } else {
@@ -287,19 +282,18 @@ void TSceneViewer::ReleaseGpuData() {
         return;
     }
     makeCurrent();
-    m_frame += kUnusedFrames + 1; // everything looks unused now
-    ReleaseUnusedGpuData();
+    ReleaseUnusedGpuData(-1);
     doneCurrent();
 }
 
-void TSceneViewer::ReleaseUnusedGpuData() {
+void TSceneViewer::ReleaseUnusedGpuData(int unusedFrames) {
     for (auto it = m_batches.begin(); it != m_batches.end();)
-        it = m_frame - it->second->LastFrame > kUnusedFrames ? m_batches.erase(it) : std::next(it);
-    ReleaseUnused(m_meshes, m_frame, [this](const TGpuMesh& g) {
+        it = m_frame - it->second->LastFrame > unusedFrames ? m_batches.erase(it) : std::next(it);
+    ReleaseUnused(m_meshes, m_frame, unusedFrames, [this](const TGpuMesh& g) {
         m_gl->glDeleteBuffers(1, &g.Vertices);
         m_gl->glDeleteBuffers(1, &g.Indices);
     });
-    ReleaseUnused(m_textures, m_frame, [](const TGpuTexture& t) { delete t.Texture; });
+    ReleaseUnused(m_textures, m_frame, unusedFrames, [](const TGpuTexture& t) { delete t.Texture; });
 }
 
 void CheckSceneContext(QOpenGLContext* context) {
@@ -445,7 +439,7 @@ void TSceneViewer::DrawScene() {
     m_stateDirty = true;
     ++m_frame;
     if (m_frame % 60 == 0)
-        ReleaseUnusedGpuData();
+        ReleaseUnusedGpuData(kUnusedFrames);
     const QMatrix4x4 projection = Camera->ProjectionMatrix(size(), FieldOfView);
     const QMatrix4x4 view = Camera->ViewMatrix();
     gl.glMatrixMode(GL_PROJECTION);
@@ -490,12 +484,18 @@ void TSceneViewer::DrawScene() {
     }
     // Nearest first: what is hidden behind drawn surfaces then fails the
     // depth test before it is shaded, which software OpenGL notices.
-    const auto depth = [&view](const TDrawItem* item) { return (view * item->Matrix).map(QVector3D()).z(); };
+    // Each item's depth is worked out once, not in every comparison.
+    std::vector<std::pair<float, const TDrawItem*>> byDepth;
     std::vector<std::pair<float, std::vector<const TDrawItem*>*>> ordered;
     for (auto& [key, group] : groups) {
-        std::stable_sort(group.begin(), group.end(),
-                         [&depth](const TDrawItem* a, const TDrawItem* b) { return depth(a) > depth(b); });
-        ordered.emplace_back(depth(group.front()), &group);
+        byDepth.clear();
+        for (const TDrawItem* item : group)
+            byDepth.emplace_back((view * item->Matrix).map(QVector3D()).z(), item);
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = 0; i < group.size(); ++i)
+            group[i] = byDepth[i].second;
+        ordered.emplace_back(byDepth.front().first, &group);
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [nearest, group] : ordered) {

@@ -164,7 +164,7 @@ private:
     int m_frame = 0;
     const TGpuMesh& GpuMesh(TSceneObject* object);
     void Upload(const TMesh& mesh, TGpuMesh& g);
-    void ReleaseUnusedGpuData();
+    void ReleaseUnusedGpuData(int unusedFrames); // -1: everything
     int m_samples = 0; // of the multisampled picture (0: none to be had)
     bool m_multisampled = false;
     std::unique_ptr<QOpenGLFramebufferObject> m_multisampleBuffer;
