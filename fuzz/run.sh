@@ -91,8 +91,12 @@ for t in "${targets[@]}"; do
     [ "$left" -gt 0 ] || break
     before=$(ls "$out/findings/$t" | wc -l)
     rc=0
-    extra=()
-    [ "$t" != mesh3ds ] || extra=(-max_len=2048)
+    # The readers' own complaints about broken inputs are not kept: libpng
+    # writes a line to stderr for each (a picture run's log grew by 400 MB
+    # in half an hour). libFuzzer's output and the sanitizers' reports
+    # still reach the log.
+    extra=(-close_fd_mask=2)
+    [ "$t" != mesh3ds ] || extra+=(-max_len=2048)
     "$bin/fuzz_$t" "$out/corpus/$t" "${limit[@]}" "${extra[@]}" -rss_limit_mb=256 -timeout=1 -print_final_stats=1 \
       -artifact_prefix="$out/findings/$t/" >>"$log" 2>&1 || rc=$?
     n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')

@@ -45,4 +45,13 @@ bool ChooseWebComposition() {
     return true;
 }
 
+void ShareWebRenderers() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--process-per-site"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--process-per-site");
+}
+
 } // namespace quarvel

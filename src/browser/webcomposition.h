@@ -1,5 +1,5 @@
 #pragma once
-// How the web views reach the screen.
+// How the web views reach the screen, and the processes that draw them.
 //
 // Composed with OpenGL (Qt's default), a web view makes every repaint of any
 // widget in its window compose the whole window anew. Where OpenGL runs on
@@ -20,5 +20,13 @@ bool IsSoftwareRenderer(const QString& renderer);
 // whether they draw in software. Call once the application object exists
 // and before the first web view. QT_QUICK_BACKEND, when set, decides.
 bool ChooseWebComposition();
+
+// One renderer process per site for every web view. The course's addresses
+// have no host, so the web engine took each page for a site of its own and
+// started a new process for every page and movie shown (50 to 80 ms on a
+// two-core machine, before the page could be drawn). Every page is the
+// course's own, so none needs keeping apart from another. Call before the
+// first web view; Chromium flags already set in QTWEBENGINE_CHROMIUM_FLAGS stay.
+void ShareWebRenderers();
 
 } // namespace quarvel

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TEditorApplication app(argc, argv);
     ChooseWebComposition();
+    ShareWebRenderers();
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));
     QCoreApplication::setApplicationName(QStringLiteral("Question editor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarvel question editor"));

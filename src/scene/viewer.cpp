@@ -1,4 +1,5 @@
 #include "scene/viewer.h"
+#include "scene/texturelevels.h"
 
 #include "scene/camera.h"
 #include "common/errors.h"
@@ -14,7 +15,6 @@
 #include <QPaintEvent>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLTexture>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPainter>
 #include <QWheelEvent>
@@ -75,12 +75,32 @@ bool ProbeMultisampling() {
 
 TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer(viewer) {
     connect(viewer, &QOpenGLWindow::frameSwapped, this, &TSceneCadencer::FrameDone);
+    m_hold.setSingleShot(true);
+    connect(&m_hold, &QTimer::timeout, this, &TSceneCadencer::Resume);
+}
+
+void TSceneCadencer::Hold(int ms) {
+    if (m_enabled)
+        m_hold.start(ms);
+}
+
+void TSceneCadencer::Resume() {
+    m_hold.stop();
+    if (!m_frameWaiting)
+        return;
+    m_frameWaiting = false;
+    if (m_enabled) {
+        m_afterHold = true;
+        m_viewer->RequestFrame();
+    }
 }
 
 void TSceneCadencer::SetEnabled(bool on) {
     if (on == m_enabled)
         return;
     m_enabled = on;
+    m_hold.stop();
+    m_frameWaiting = m_afterHold = false;
     const bool reduced = !Quality.Multisample();
     Quality.SetMoving(on);
     if (on) {
@@ -96,9 +116,15 @@ void TSceneCadencer::FrameDone() {
         return;
     const double dt = m_clock.nsecsElapsed() / 1e9;
     m_clock.restart();
-    Quality.FrameTook(dt * 1000, m_viewer->LastFrameMultisampled());
+    if (!m_afterHold) // a wait of ours says nothing about the scene's cost
+        Quality.FrameTook(dt * 1000, m_viewer->LastFrameMultisampled());
+    m_afterHold = false;
     emit Progress(dt);
-    if (m_enabled)
+    if (!m_enabled)
+        return;
+    if (m_hold.isActive())
+        m_frameWaiting = true;
+    else
         m_viewer->RequestFrame();
 }
 
@@ -277,6 +303,7 @@ template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame
 } // namespace
 
 void TSceneViewer::ReleaseGpuData() {
+    m_plainFirstFrame = true;
     if (!m_gl) { // nothing was ever uploaded
         m_batches.clear();
         return;
@@ -293,7 +320,7 @@ void TSceneViewer::ReleaseUnusedGpuData(int unusedFrames) {
         m_gl->glDeleteBuffers(1, &g.Vertices);
         m_gl->glDeleteBuffers(1, &g.Indices);
     });
-    ReleaseUnused(m_textures, m_frame, unusedFrames, [](const TGpuTexture& t) { delete t.Texture; });
+    ReleaseUnused(m_textures, m_frame, unusedFrames, [this](const TGpuTexture& t) { m_gl->glDeleteTextures(1, &t.Texture); });
 }
 
 void CheckSceneContext(QOpenGLContext* context) {
@@ -347,6 +374,7 @@ double TSceneViewer::MeasureFrameTime(int frames) {
 QImage TSceneViewer::Snapshot() {
     if (!isValid())
         return {};
+    m_plainFirstFrame = false; // a picture taken is the finished one
     makeCurrent();
     context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     paintGL();
@@ -385,6 +413,15 @@ std::vector<TScreenText*> TSceneViewer::CollectTexts() const {
 void TSceneViewer::RenderScene() {
     const QSize pixels = size() * devicePixelRatio();
     m_multisampled = Antialiasing && m_samples > 0 && m_cadencer->Quality.Multisample();
+    if (m_multisampled && m_plainFirstFrame) {
+        // A new scene's first frame goes out plain and at once, the smooth
+        // one straight after it: the software driver readies its resolve on
+        // the first multisampled frame (60 ms), and new textures and
+        // shading states cost it more again with four samples a pixel.
+        m_multisampled = false;
+        update();
+    }
+    m_plainFirstFrame = false;
     if (m_multisampled && (!m_multisampleBuffer || m_multisampleBuffer->size() != pixels)) {
         QOpenGLFramebufferObjectFormat format;
         format.setSamples(m_samples);
@@ -615,26 +652,31 @@ void TSceneViewer::SetupLights(const QMatrix4x4& view) {
     gl.glLoadIdentity();
 }
 
-QOpenGLTexture* TSceneViewer::TextureFor(const TMaterial& m) {
+GLuint TSceneViewer::TextureFor(const TMaterial& m) {
     const quint64 key = m.TextureVersion() * 4 + (m.AlphaFromIntensity ? 2 : 0) + (m.Mipmapped ? 1 : 0);
     TGpuTexture& cached = m_textures[key];
     cached.LastFrame = m_frame;
     if (cached.Texture)
         return cached.Texture;
-    QImage image = m.Texture.convertToFormat(QImage::Format_RGBA8888);
-    if (m.AlphaFromIntensity)
-        for (int y = 0; y < image.height(); ++y) {
-            auto* px = reinterpret_cast<uchar*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x, px += 4)
-                px[3] = uchar((px[0] * 30 + px[1] * 59 + px[2] * 11) / 100);
-        }
-    auto* t = new QOpenGLTexture(image.mirrored(), m.Mipmapped ? QOpenGLTexture::GenerateMipMaps
-                                                                 : QOpenGLTexture::DontGenerateMipMaps);
-    t->setMinificationFilter(m.Mipmapped ? QOpenGLTexture::LinearMipMapLinear : QOpenGLTexture::Linear);
-    t->setMagnificationFilter(QOpenGLTexture::Linear);
-    t->setWrapMode(QOpenGLTexture::Repeat);
-    cached.Texture = t;
-    return t;
+    QOpenGLFunctions_2_1& gl = *m_gl;
+    const std::vector<QImage> levels = TextureLevels(m.Texture, m.AlphaFromIntensity, m.Mipmapped);
+    gl.glGenTextures(1, &cached.Texture);
+    gl.glBindTexture(GL_TEXTURE_2D, cached.Texture);
+    // Each level given whole with glTexImage2D: Mesa's software driver
+    // spent 130 ms on the first write into storage allocated beforehand
+    // (glTexStorage2D, then glTexSubImage2D, as QOpenGLTexture does it),
+    // against 13 ms this way for the Moon's 2048 x 1024 and its levels.
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int level = 0; level < int(levels.size()); ++level)
+        gl.glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, levels[level].width(), levels[level].height(), 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, levels[level].constBits());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, int(levels.size()) - 1);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m.Mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return cached.Texture;
 }
 
 void TSceneViewer::ApplyMaterial(const TMaterial& m, bool lit) {
@@ -680,7 +722,7 @@ void TSceneViewer::ApplyMaterial(const TMaterial& m, bool lit) {
     gl.glLoadIdentity();
     if (m.HasTexture()) {
         gl.glEnable(GL_TEXTURE_2D);
-        TextureFor(m)->bind();
+        gl.glBindTexture(GL_TEXTURE_2D, TextureFor(m));
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m.TextureMode == TTextureMode::Replace ? GL_REPLACE : GL_MODULATE);
         gl.glTranslatef(m.TextureOffset.x(), m.TextureOffset.y(), 0);
         gl.glScalef(m.TextureScale.x(), m.TextureScale.y(), 1);

@@ -22,7 +22,6 @@ class QOpenGLFramebufferObject;
 #include <qopengl.h>
 
 class QOpenGLFunctions_2_1;
-class QOpenGLTexture;
 
 namespace quarvel {
 
@@ -55,6 +54,15 @@ public:
     static constexpr bool kDirectPacing = true;
     bool DirectPacing = kDirectPacing;
     TMotionQuality Quality;
+    // A page is about to load. The web engine decides a page click on this
+    // thread, and its page is drawn beside the view's drawing threads: an
+    // animation drawn back to back held a click on a topic for up to 100 ms
+    // before its page (and its model) even began. The next frames wait
+    // until Resume() or for `ms` at most; the animation then goes on where
+    // the time has taken it. A view that is not animating is not held.
+    void Hold(int ms);
+    void Resume();
+    bool Holding() const { return m_hold.isActive(); }
 signals:
     void Progress(double deltaSeconds);
 
@@ -63,6 +71,9 @@ private:
     TSceneViewer* m_viewer;
     QElapsedTimer m_clock;
     bool m_enabled = false;
+    QTimer m_hold;
+    bool m_frameWaiting = false; // a frame was due during the hold
+    bool m_afterHold = false;    // the next frame's time includes the hold
 };
 
 // The view is a window of its own, shown inside the main window through a
@@ -107,6 +118,8 @@ public:
     // drawn for 120 frames is let go.
     int UploadedTextureCount() const { return int(m_textures.size()); }
     // Lets go of everything uploaded at once (the scene was taken down).
+    // The next scene's first frame is drawn without multisampling, to be
+    // shown sooner, and a multisampled one follows it.
     void ReleaseGpuData();
     int UploadedMeshCount() const { return int(m_meshes.size()); }
 
@@ -130,7 +143,7 @@ private:
     void DrawItem(const TDrawItem& item, const QMatrix4x4& view);
     void DrawMirror(const TDrawItem& item, const QMatrix4x4& view);
     void ApplyMaterial(const TMaterial& m, bool lit);
-    QOpenGLTexture* TextureFor(const TMaterial& m);
+    GLuint TextureFor(const TMaterial& m); // uploaded on first use
     std::vector<TScreenText*> CollectTexts() const;
     void DrawTexts(QPainter& p, const std::vector<TScreenText*>& texts);
 
@@ -140,7 +153,7 @@ private:
     // Uploaded pictures by texture version and upload options: copies of
     // a material (an object's own, a face group's) share one upload.
     struct TGpuTexture {
-        QOpenGLTexture* Texture = nullptr;
+        GLuint Texture = 0;
         int LastFrame = 0;
     };
     QHash<quint64, TGpuTexture> m_textures;
@@ -167,6 +180,7 @@ private:
     void ReleaseUnusedGpuData(int unusedFrames); // -1: everything
     int m_samples = 0; // of the multisampled picture (0: none to be had)
     bool m_multisampled = false;
+    bool m_plainFirstFrame = false; // set when the scene is taken down
     std::unique_ptr<QOpenGLFramebufferObject> m_multisampleBuffer;
     QWidget* m_container = nullptr;
     const TMaterial* m_lastMaterial = nullptr; // the material the GL state now holds

@@ -7,6 +7,8 @@
 #include "browser/courseview.h"
 #include "browser/navigation.h"
 #include "browser/pageprinter.h"
+#include "host/host.h"
+#include "scene/viewer.h"
 #include "common/contentpath.h"
 #include "shell/bigpicfrm.h"
 
@@ -33,7 +35,8 @@ void TFrameFrm::CreateBrowser(QWidget* parent) {
     m_page->SetFilter([this](const QUrl& url) { return EWBBeforeNavigate2(url); });
     EWB = new TCourseView(parent);
     EWB->setObjectName(QStringLiteral("EWB"));
-    EWB->setPage(m_page);
+    EWB->ShowPage(m_page);
+    connect(EWB, &TCourseView::LinkPressed, this, &TFrameFrm::HoldFramesForPage);
     EWB->ContextMenuHandler = [this](QContextMenuEvent* e) { return PageContextMenu(e); };
     connect(EWB, &QWebEngineView::loadFinished, this, &TFrameFrm::DocumentComplete);
     connect(EWB, &QWebEngineView::urlChanged, this, &TFrameFrm::UpdateNavigationButtons);
@@ -51,6 +54,7 @@ bool TFrameFrm::OpenPage(const QString& name) {
     const QString file = ResolveContentPath(HtmlFolder, name);
     if (file.isEmpty())
         return false;
+    HoldFramesForPage();
     EWB->load(CourseUrl(QDir(ContentRoot).relativeFilePath(file)));
     m_pageRequested = true;
     return true;
@@ -63,6 +67,7 @@ QString TFrameFrm::LocationName() const {
 
 void TFrameFrm::FollowLink(const QString& link) {
     const QUrl base = EWB->url().isEmpty() ? CourseUrl(QStringLiteral("HTML/index.html")) : EWB->url();
+    HoldFramesForPage();
     EWB->load(base.resolved(QUrl(link)));
     m_pageRequested = true;
 }
@@ -114,7 +119,15 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
         break;
     }
     }
+    // Decided: the animation (of the topic still shown, or of the new one) goes on.
+    if (Host && Host->GLViewer)
+        Host->GLViewer->Cadencer()->Resume();
     return !d.Cancel;
+}
+
+void TFrameFrm::HoldFramesForPage() {
+    if (Host && Host->GLViewer)
+        Host->GLViewer->Cadencer()->Hold(kPageHoldMs);
 }
 
 void TFrameFrm::RunJavaScript(const QString& script) { m_page->runJavaScript(script); }

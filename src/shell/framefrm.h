@@ -192,6 +192,11 @@ public:
     // --- browser ---
     // The navigation rules; false cancels the navigation.
     bool EWBBeforeNavigate2(const QUrl& url);
+    // A page was asked for (a link pressed, Back, Forward, a page opened):
+    // the 3D animation waits until the navigation is decided, at most
+    // kPageHoldMs, so that the web engine decides it at once.
+    void HoldFramesForPage();
+    static constexpr int kPageHoldMs = 150;
     // Runs after each page has loaded.
     void DocumentComplete(bool ok);
     // Puts the index markup into the element "index" of the page on show.

@@ -103,10 +103,12 @@ void TFrameFrm::CreateHTMLToolbar() {
             [this] { OpenPage(QStringLiteral("index.html")); });
     connect(Item(QStringLiteral("FwdBtn")), &QAction::triggered, this, [this] {
         BackForwardPending = true;
+        HoldFramesForPage();
         EWB->forward();
     });
     connect(Item(QStringLiteral("BackBtn")), &QAction::triggered, this, [this] {
         BackForwardPending = true;
+        HoldFramesForPage();
         EWB->back();
     });
     connect(fontMenu, &QMenu::aboutToShow, this, [this] {

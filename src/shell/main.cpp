@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     SetDefaultSceneFormat();
     TQuarvelApplication app(argc, argv);
     ChooseWebComposition();
+    ShareWebRenderers();
     LimitPictureMemory();
     ChooseMediaBackend();
     QCoreApplication::setOrganizationName(QStringLiteral("Brantock"));

@@ -1,6 +1,8 @@
 #include "../eventwait.h"
 #include "../testmain.h"
 #include "browser/courseview.h"
+#include "host/host.h"
+#include "scene/viewer.h"
 #include "browser/pageprinter.h"
 #include "shell/bigpicfrm.h"
 #include "widgets/dialogs.h"
@@ -40,6 +42,8 @@ private slots:
     void rejectedIndexFileStopsStartUp();
     void copyTopicTextAndPrint();
     void pictureViewer();
+    void pageRequestsHoldTheAnimation();
+    void pagesShareOneRenderer();
 
 private:
     std::unique_ptr<TFrameFrm> Make();
@@ -317,6 +321,66 @@ void TestBrowserWindow::pictureViewer() {
 
     TBigPicFrm missing(dir.path() + "/none.png");
     QVERIFY(!missing.HasPicture());
+}
+
+void TestBrowserWindow::pageRequestsHoldTheAnimation() {
+    // A page asked for while a model animates: its frames wait until the
+    // web engine has decided the navigation, which it then does at once.
+    auto f = Make();
+    QVERIFY(f->OpenPage("moonphase.htm"));
+    QVERIFY(WaitLoaded(f.get()));
+    TSceneCadencer* cadencer = f->Host->GLViewer->Cadencer();
+    f->Host->SetTimer(true);
+    QVERIFY(f->OpenPage("moonphase.htm"));
+    QVERIFY(cadencer->Holding());
+    QVERIFY(WaitLoaded(f.get()));
+    QVERIFY(!cadencer->Holding());
+    // The navigation decided ends the wait, long before the wait's limit.
+    QStringList pictures;
+    f->PictureOpener = [&pictures](const QString& file) { pictures << file; };
+    cadencer->Hold(60000);
+    Js(f.get(), "document.getElementById('pic').click()");
+    QTRY_VERIFY_WITH_TIMEOUT(!cadencer->Holding(), 10000);
+    QCOMPARE(pictures.size(), 1);
+    int frames = 0;
+    connect(cadencer, &TSceneCadencer::Progress, this, [&frames] { ++frames; });
+    QTRY_VERIFY(frames > 2); // and the animation goes on
+
+    // A press on a link holds the frames before the page even knows which.
+    const QVariantList box = Js(f.get(), "(function(){var r=document.getElementById('web').getBoundingClientRect();"
+                                          "return [r.left+r.width/2, r.top+r.height/2];})()")
+                                 .toList();
+    QCOMPARE(box.size(), 2);
+    QWidget* surface = f->EWB->focusProxy() ? f->EWB->focusProxy() : f->EWB;
+    const QPoint link = (QPointF(box[0].toDouble(), box[1].toDouble()) * f->EWB->zoomFactor()).toPoint();
+    QTest::mouseMove(surface, link);
+    QTRY_COMPARE(f->EWB->HoveredLink(), QUrl("http://example.org/x"));
+    QSignalSpy pressed(f->EWB, &TCourseView::LinkPressed);
+    QTest::mousePress(surface, Qt::LeftButton, {}, link);
+    QCOMPARE(pressed.size(), 1);
+    QVERIFY(cadencer->Holding());
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, link);
+    QTest::mouseMove(surface, QPoint(2, 2)); // off the link: a press there holds nothing
+    QTRY_VERIFY(f->EWB->HoveredLink().isEmpty());
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(pressed.size(), 1);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(2, 2));
+    f->Host->SetTimer(false);
+}
+
+void TestBrowserWindow::pagesShareOneRenderer() {
+    // Every page of the course is drawn by one process: a new one for each
+    // page cost its start before the page could be drawn.
+    auto f = Make();
+    QVERIFY(f->OpenPage("REFRACTION.HTM"));
+    QVERIFY(WaitLoaded(f.get()));
+    const qint64 first = f->EWB->page()->renderProcessPid();
+    QVERIFY(first > 0);
+    for (const char* page : {"CRITICAL_ANGLE.HTM", "moonphase.htm", "index.html"}) {
+        QVERIFY(f->OpenPage(page));
+        QVERIFY(WaitLoaded(f.get()));
+        QCOMPARE(f->EWB->page()->renderProcessPid(), first);
+    }
 }
 
 QUARVEL_GUI_TEST_MAIN(TestBrowserWindow)

@@ -4,6 +4,7 @@
 #include "scene/picking.h"
 #include "scene/primitives.h"
 #include "scene/solids.h"
+#include "scene/texturelevels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,6 +107,9 @@ private slots:
     void materialsByName();
     void texturesFromFiles();
     void hugePicturesAreRefused();
+    void textureLevelsHalveDownToOnePixel_data();
+    void textureLevelsHalveDownToOnePixel();
+    void textureLevelsAverageFlipAndTakeAlpha();
     void pickingNearestSharedNamesTransparentAndMiss();
     void faceGroupsDrawnInTheirOwnMaterials();
     void pickingAnyFaceGroupGivesTheNamedObject_data();
@@ -386,6 +390,60 @@ void TestScene::hugePicturesAreRefused() {
         TMaterial m;
         QCOMPARE(m.LoadTexture(f.fileName()), loads);
     }
+}
+
+void TestScene::textureLevelsHalveDownToOnePixel_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("mipmapped");
+    QTest::addColumn<QList<QSize>>("levels");
+    QTest::newRow("2048 x 1024 (the Earth)") << QSize(2048, 1024) << true
+        << QList<QSize>{{2048, 1024}, {1024, 512}, {512, 256}, {256, 128}, {128, 64}, {64, 32},
+                        {32, 16}, {16, 8}, {8, 4}, {4, 2}, {2, 1}, {1, 1}};
+    QTest::newRow("odd sides round down") << QSize(5, 3) << true << QList<QSize>{{5, 3}, {2, 1}, {1, 1}};
+    QTest::newRow("a column") << QSize(1, 4) << true << QList<QSize>{{1, 4}, {1, 2}, {1, 1}};
+    QTest::newRow("one pixel") << QSize(1, 1) << true << QList<QSize>{{1, 1}};
+    QTest::newRow("not mipmapped") << QSize(64, 64) << false << QList<QSize>{{64, 64}};
+}
+
+void TestScene::textureLevelsHalveDownToOnePixel() {
+    QFETCH(QSize, size);
+    QFETCH(bool, mipmapped);
+    QFETCH(QList<QSize>, levels);
+    QImage picture(size, QImage::Format_RGB888);
+    picture.fill(QColor(10, 200, 30));
+    const std::vector<QImage> got = TextureLevels(picture, false, mipmapped);
+    QCOMPARE(int(got.size()), int(levels.size()));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].size(), levels[int(i)]);
+        QCOMPARE(got[i].format(), QImage::Format_RGBA8888);
+        QCOMPARE(got[i].pixelColor(got[i].width() - 1, got[i].height() - 1), QColor(10, 200, 30)); // a plain picture stays plain
+    }
+    QVERIFY(TextureLevels(QImage(), false, true).empty());
+}
+
+void TestScene::textureLevelsAverageFlipAndTakeAlpha() {
+    // Top row black and white, bottom row red and blue.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.setPixelColor(0, 0, Qt::black);
+    picture.setPixelColor(1, 0, Qt::white);
+    picture.setPixelColor(0, 1, Qt::red);
+    picture.setPixelColor(1, 1, Qt::blue);
+    const std::vector<QImage> levels = TextureLevels(picture, true, true);
+    QCOMPARE(int(levels.size()), 2);
+    // OpenGL reads the bottom row first.
+    QCOMPARE(levels[0].pixelColor(0, 0).rgb(), QColor(Qt::red).rgb());
+    QCOMPARE(levels[0].pixelColor(1, 1).rgb(), QColor(Qt::white).rgb());
+    // Alpha is the brightness: 30% red, 59% green, 11% blue.
+    QCOMPARE(levels[0].pixelColor(0, 1).alpha(), 0);
+    QCOMPARE(levels[0].pixelColor(1, 1).alpha(), 255);
+    QCOMPARE(levels[0].pixelColor(0, 0).alpha(), 76);
+    QCOMPARE(levels[0].pixelColor(1, 0).alpha(), 28);
+    // The next level: the mean of the four, rounded.
+    const QColor mean = levels[1].pixelColor(0, 0);
+    QCOMPARE(mean.red(), (0 + 255 + 255 + 0 + 2) / 4);
+    QCOMPARE(mean.green(), (0 + 255 + 0 + 0 + 2) / 4);
+    QCOMPARE(mean.blue(), (0 + 255 + 0 + 255 + 2) / 4);
+    QCOMPARE(mean.alpha(), (0 + 255 + 76 + 28 + 2) / 4);
 }
 
 void TestScene::pickingNearestSharedNamesTransparentAndMiss() {

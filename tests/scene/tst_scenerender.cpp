@@ -114,6 +114,7 @@ private slots:
     void objectsGoneReleaseTheirUploads();
     void movingCopiesKeepOneUpload();
     void multisampledFramesSmoothEdges();
+    void heldFramesWaitForTheResume();
 
 private:
     static QColor At(const QImage& img, QPointF p) { return img.pixelColor(p.toPoint()); }
@@ -444,6 +445,46 @@ void TestSceneRender::multisampledFramesSmoothEdges() {
     viewer.Antialiasing = false;
     QCOMPARE(greys(), 0);
     QVERIFY(!viewer.LastFrameMultisampled());
+
+    // A new scene's first frame goes out plain, and the smooth one follows
+    // by itself.
+    viewer.Antialiasing = true;
+    viewer.ReleaseGpuData();
+    QList<bool> multisampled;
+    connect(&viewer, &QOpenGLWindow::frameSwapped, this, [&] { multisampled << viewer.LastFrameMultisampled(); });
+    viewer.update();
+    QTRY_VERIFY(multisampled.size() >= 2);
+    QCOMPARE(multisampled.mid(0, 2), (QList<bool>{false, true}));
+}
+
+void TestSceneRender::heldFramesWaitForTheResume() {
+    TDummyCube root;
+    TSceneViewer viewer;
+    QVERIFY(ShowScene(viewer, root, AddCamera(root, 5), QSize(200, 150)));
+    TSceneCadencer* cadencer = viewer.Cadencer();
+    int frames = 0;
+    connect(cadencer, &TSceneCadencer::Progress, this, [&frames] { ++frames; });
+    cadencer->Hold(1000);
+    QVERIFY(!cadencer->Holding()); // nothing animates: nothing to hold
+    cadencer->SetEnabled(true);
+    QTRY_VERIFY(frames >= 2);
+
+    cadencer->Hold(60000);
+    QTest::qWait(50); // a frame already asked for may still come
+    const int held = frames;
+    QTest::qWait(300);
+    QCOMPARE(frames, held);
+    cadencer->Resume();
+    QTRY_VERIFY(frames > held + 2);
+
+    // A wait nobody ends ends at its limit.
+    cadencer->Hold(150);
+    QTest::qWait(50);
+    const int waited = frames;
+    QVERIFY(cadencer->Holding());
+    QTRY_VERIFY(!cadencer->Holding());
+    QTRY_VERIFY(frames > waited + 2);
+    cadencer->SetEnabled(false);
 }
 
 int main(int argc, char** argv) {

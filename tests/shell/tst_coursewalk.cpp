@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     ChooseWebComposition(); // as the program does
+    ShareWebRenderers();
     TestCourseWalk tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
