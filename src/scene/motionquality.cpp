@@ -21,7 +21,7 @@ void TMotionQuality::FrameTook(double ms, bool multisampled) {
         return;
     // The window's mean without its longest frame, so that one hitch (a
     // page loading beside the view, a texture uploaded) decides nothing.
-    m_reduced = (m_totalMs - m_longestMs) / (kWindow - 1) > kBudgetMs;
+    m_reduced = (m_totalMs - m_longestMs) / (kWindow - 1) > kKeepMs;
     m_frames = 0;
     m_totalMs = m_longestMs = 0;
 }

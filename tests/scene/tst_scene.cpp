@@ -866,9 +866,10 @@ void TestScene::multisamplingInMotion_data() {
     QTest::newRow("fast frames keep it") << frames(50, "10") << true;
     const int w = TMotionQuality::kWindow;
     QTest::newRow("a window over the budget switches it off") << frames(w, "17.5") << false;
-    QTest::newRow("the budget itself is not slow") << frames(w, "16.6") << true;
-    QTest::newRow("half slow, over the budget on average") << frames(w / 2, "20") + frames(w - w / 2, "15") << false;
-    QTest::newRow("a few slow, within it on average") << frames(2, "20") + frames(w - 2, "14") << true;
+    QTest::newRow("within the budget, but with too little to spare") << frames(w, "14.6") << false;
+    QTest::newRow("a quarter of the budget spare keeps it") << frames(w, "12.4") << true;
+    QTest::newRow("half slow, over it on average") << frames(w / 2, "18") + frames(w - w / 2, "10") << false;
+    QTest::newRow("a few slow, within it on average") << frames(2, "16") + frames(w - 2, "11") << true;
     QTest::newRow("one long frame changes nothing") << QStringList{"500"} + frames(w - 1, "10") << true;
     QTest::newRow("each window is judged alone") << frames(w, "10") + frames(w - 1, "30") << true;
     QTest::newRow("frames drawn without it are not judged") << frames(w, "30!") << true;
