@@ -3,9 +3,9 @@
 // RGBA, bottom row first (OpenGL's order), the picture's brightness as its
 // alpha where the material asks, and for a mipmapped texture every smaller
 // level down to 1 x 1, each pixel the mean of the 2 x 2 pixels above it.
-// The driver could make the smaller levels itself, but software OpenGL does
-// it by drawing each level: the Moon's 2048 x 1024 picture then held up the
-// first frame of its topic for 130 ms, where these take a few.
+// With every level at hand the upload is a plain write of whole levels
+// (see TSceneViewer::TextureFor); these take about 17 ms for the Earth's
+// 2048 x 1024 picture and its eleven smaller levels.
 
 #include <QImage>
 #include <vector>

@@ -665,7 +665,7 @@ GLuint TSceneViewer::TextureFor(const TMaterial& m) {
     // Each level given whole with glTexImage2D: Mesa's software driver
     // spent 130 ms on the first write into storage allocated beforehand
     // (glTexStorage2D, then glTexSubImage2D, as QOpenGLTexture does it),
-    // against 13 ms this way for the Moon's 2048 x 1024 and its levels.
+    // against 13 ms this way for the Earth's 2048 x 1024 and its levels.
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int level = 0; level < int(levels.size()); ++level)
