@@ -113,38 +113,11 @@ void TWebMovieControl::LoadMovie(int /*layer*/, const QString& file) {
     // request: the course scheme serves its requests on this thread, where
     // the runtime waited behind the page loading beside it, and a second
     // movie's first frame came a fifth of a second later for it.
-    QByteArray document = DocumentWithRuntime(absolute);
-    // The document reports its own first frame (and its frames, while they
-    // are listened to): asked for once the load is reported, the report
-    // came two messages and an animation frame after the frame itself.
-    m_reportsInDocument = !document.isEmpty();
-    if (m_reportsInDocument) {
-        document += "\n<script>" + FirstFrameScript().toUtf8();
-        if (m_frameListeners > 0)
-            document += FrameReportScript().toUtf8();
-        document += "</script>\n";
+    const QByteArray document = DocumentWithRuntime(absolute);
+    if (!document.isEmpty())
         m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
-    } else {
+    else
         m_page->load(m_expectUrl);
-    }
-}
-
-QString TWebMovieControl::FirstFrameScript() const {
-    // Two animation frames on, the first one has been drawn.
-    return QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
-                          "console.debug('%1 %2');});});")
-        .arg(QLatin1String(kFramePainted))
-        .arg(m_loadSerial);
-}
-
-QString TWebMovieControl::FrameReportScript() {
-    // One report for each animation frame of the page; a new document
-    // starts with none running.
-    return QStringLiteral("(function(){window.quarvelTicks=true;if(window.quarvelTicker)return;"
-                          "window.quarvelTicker=true;function f(){if(!window.quarvelTicks){"
-                          "window.quarvelTicker=false;return;}console.debug('%1');"
-                          "requestAnimationFrame(f);}requestAnimationFrame(f);})();")
-        .arg(QLatin1String(kFrameTick));
 }
 
 QByteArray TWebMovieControl::DocumentWithRuntime(const QString& movieFile) {
@@ -191,13 +164,24 @@ void TWebMovieControl::LoadFinished(bool ok) {
     const QStringList pending = std::exchange(m_pending, {});
     for (const QString& script : pending)
         m_page->runJavaScript(script);
-    if (!m_reportsInDocument)
-        m_page->runJavaScript(FirstFrameScript());
+    // Two animation frames later the first frame has been on screen.
+    m_page->runJavaScript(QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                                         "console.debug('%1 %2');});});")
+                              .arg(QLatin1String(kFramePainted))
+                              .arg(m_loadSerial));
     if (m_frameListeners > 0)
-        StartFrameReports(); // does nothing where the document's own run
+        StartFrameReports();
 }
 
-void TWebMovieControl::StartFrameReports() { m_page->runJavaScript(FrameReportScript()); }
+void TWebMovieControl::StartFrameReports() {
+    // One report for each animation frame of the page; a new document
+    // starts with none running.
+    m_page->runJavaScript(QStringLiteral("(function(){window.quarvelTicks=true;if(window.quarvelTicker)return;"
+                                         "window.quarvelTicker=true;function f(){if(!window.quarvelTicks){"
+                                         "window.quarvelTicker=false;return;}console.debug('%1');"
+                                         "requestAnimationFrame(f);}requestAnimationFrame(f);})();")
+                              .arg(QLatin1String(kFrameTick)));
+}
 
 void TWebMovieControl::connectNotify(const QMetaMethod& signal) {
     if (signal != QMetaMethod::fromSignal(&TWebMovieControl::MovieFrame))

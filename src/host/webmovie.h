@@ -67,8 +67,6 @@ protected:
 
 private:
     void StartFrameReports();
-    QString FirstFrameScript() const;
-    static QString FrameReportScript();
     friend class TMoviePage;
     void Call(const QString& script);
     void Loading(const QUrl& url);
@@ -83,7 +81,6 @@ private:
     QUrl m_expectUrl;
     bool m_loaded = false;
     int m_loadSerial = 0;
-    bool m_reportsInDocument = false; // the loaded document runs the frame reports itself
     int m_frameListeners = 0;
     QStringList m_pending;
     QStringList m_errors;
