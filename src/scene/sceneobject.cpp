@@ -74,6 +74,32 @@ void TMesh::Append(const TMesh& other, const QMatrix4x4& m) {
         Indices.push_back(base + idx);
 }
 
+std::size_t TMesh::DropFacesAwayFrom(const QVector3D& eye) {
+    if (Kind != TKind::Triangles || !Groups.empty())
+        return 0;
+    // Seen in perspective from a point, a triangle shows its front on
+    // screen exactly when the point lies on the side its normal (by the
+    // winding) points to. The margin, relative to the sizes, keeps what
+    // rounding could tip either way.
+    constexpr float kEdgeOn = 1e-4f, kEdgeOn2 = kEdgeOn * kEdgeOn;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t + 2 < Indices.size(); t += 3) {
+        const QVector3D& a = Positions[Indices[t]];
+        const QVector3D n = QVector3D::crossProduct(Positions[Indices[t + 1]] - a, Positions[Indices[t + 2]] - a);
+        const QVector3D toEye = eye - a;
+        const float d = QVector3D::dotProduct(n, toEye);
+        if (d > 0 || d * d <= kEdgeOn2 * n.lengthSquared() * toEye.lengthSquared()) {
+            Indices[kept] = Indices[t];
+            Indices[kept + 1] = Indices[t + 1];
+            Indices[kept + 2] = Indices[t + 2];
+            kept += 3;
+        }
+    }
+    const std::size_t dropped = (Indices.size() - kept) / 3;
+    Indices.resize(kept);
+    return dropped;
+}
+
 TSceneObject::TSceneObject() = default;
 TSceneObject::~TSceneObject() = default;
 

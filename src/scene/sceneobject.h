@@ -70,6 +70,12 @@ struct TMesh {
     // Appends `other` transformed by `m` (normals by its normal matrix);
     // vertex colours come along, groups do not.
     void Append(const TMesh& other, const QMatrix4x4& m = {});
+    // Takes out the triangles whose back (the side away from the
+    // counter-clockwise winding) faces `eye`, a point in the mesh's own
+    // frame: those OpenGL would cull seen from there. Triangles within a
+    // hair of edge-on stay for OpenGL to decide. A mesh in face groups is
+    // left whole (the groups' ranges would shift). Returns how many went.
+    std::size_t DropFacesAwayFrom(const QVector3D& eye);
 };
 
 class TSceneObject {

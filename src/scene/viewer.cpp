@@ -222,11 +222,14 @@ void TSceneViewer::Upload(const TMesh& mesh, TGpuMesh& g) {
     if (!g.Indices)
         m_gl->glGenBuffers(1, &g.Indices);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
-    if (reuse && g.IndexBytes == indexBytes)
+    // The indices of merged copies vary in number as faces turn towards
+    // the eye and away: the buffer stays at the largest size asked for.
+    if (reuse && indexBytes <= g.IndexBytes) {
         m_gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.Indices.data());
-    else
+    } else {
         m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.Indices.data(), GL_STATIC_DRAW);
-    g.IndexBytes = indexBytes;
+        g.IndexBytes = indexBytes;
+    }
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -245,15 +248,28 @@ protected:
 } // namespace
 
 void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view) {
-    // The key covers the shared geometry and every copy's placement.
+    // A closed shape's faces turned away from the eye are hidden by its
+    // others; left out here, they cost the driver nothing. On software
+    // OpenGL the culling it would do costs more than this: HCMODEL's 525
+    // balls of 200 triangles each took 15% less time a frame.
+    const bool closed = group.front()->Object->IsClosed();
+    const QVector3D eye = view.inverted().map(QVector3D());
+    // The key covers the shared geometry, every copy's placement and, for
+    // a closed shape, the eye.
     quint64 key = group.front()->Object->GeometryVersion() * 1099511628211ull;
-    for (const TDrawItem* item : group)
-        for (int i = 0; i < 16; ++i) {
-            float f = item->Matrix.constData()[i];
+    const auto mix = [&key](const float* f, int n) {
+        for (int i = 0; i < n; ++i) {
             quint32 bits;
-            std::memcpy(&bits, &f, 4);
+            std::memcpy(&bits, f + i, 4);
             key = (key ^ bits) * 1099511628211ull;
         }
+    };
+    for (const TDrawItem* item : group)
+        mix(item->Matrix.constData(), 16);
+    if (closed) {
+        const float at[3] = {eye.x(), eye.y(), eye.z()};
+        mix(at, 3);
+    }
     auto& batch = m_batches[{group.front()->Object->GeometryVersion(), group.front()->Material}];
     if (!batch)
         batch = std::make_unique<TBatch>();
@@ -269,10 +285,17 @@ void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatr
             buffers = m_meshes.take(batch->Holder.Child(0)->GeometryVersion());
         batch->Holder.DeleteChildren();
         auto* merged = batch->Holder.AddNew<TMergedMesh>();
-        merged->Closed = group.front()->Object->IsClosed();
+        merged->Closed = closed;
         const TMesh& source = group.front()->Object->Geometry();
+        TMesh& mesh = merged->Merged;
+        mesh.Positions.reserve(group.size() * source.Positions.size());
+        mesh.Normals.reserve(group.size() * source.Positions.size());
+        mesh.TexCoords.reserve(group.size() * source.Positions.size());
+        mesh.Indices.reserve(group.size() * source.Indices.size());
         for (const TDrawItem* item : group)
-            merged->Merged.Append(source, item->Matrix);
+            mesh.Append(source, item->Matrix);
+        if (closed)
+            mesh.DropFacesAwayFrom(eye);
         if (buffers.Vertices) {
             Upload(merged->Geometry(), buffers);
             m_meshes.insert(merged->GeometryVersion(), buffers);

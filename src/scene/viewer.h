@@ -161,12 +161,14 @@ private:
     struct TGpuMesh {
         GLuint Vertices = 0, Indices = 0;
         std::size_t NormalOffset = 0, TexOffset = 0, ColorOffset = 0;
-        std::size_t VertexBytes = 0, IndexBytes = 0;
+        std::size_t VertexBytes = 0, IndexBytes = 0; // as allocated
         int LastFrame = 0;
     };
     QHash<quint64, TGpuMesh> m_meshes;
     // Many copies of one geometry in one material (proxies) are drawn as
-    // one mesh in scene coordinates, rebuilt only when one of them moves.
+    // one mesh in scene coordinates, rebuilt only when one of them moves
+    // (or, for closed shapes, whose faces turned away from the eye are
+    // left out of it, when the eye moves).
     struct TBatch {
         quint64 Key = 0;
         TDummyCube Holder; // owns the merged mesh as a renderable object

@@ -101,6 +101,8 @@ private slots:
     void treeOperations();
     void sphereGeometry();
     void boxWithFacesLeftOut();
+    void facesAwayFromTheEyeDropped_data();
+    void facesAwayFromTheEyeDropped();
     void cylinderConeAndInwardNormals();
     void otherPrimitives();
     void geometryRebuiltOnlyAfterAChange();
@@ -232,6 +234,33 @@ void TestScene::boxWithFacesLeftOut() {
     for (const QVector3D& n : c.Geometry().Normals) {
         QVERIFY(!Near(n, QVector3D(0, 1, 0)));
         QVERIFY(!Near(n, QVector3D(0, 0, 1)));
+    }
+}
+
+void TestScene::facesAwayFromTheEyeDropped_data() {
+    QTest::addColumn<QVector3D>("eye");
+    QTest::addColumn<int>("kept"); // of the 12 triangles of a 2 x 2 x 2 box
+    QTest::newRow("in front") << QVector3D(0, 0, 10) << 2;
+    QTest::newRow("off a corner") << QVector3D(10, 10, 10) << 6;
+    QTest::newRow("off an edge") << QVector3D(0, -5, 5) << 4;
+    QTest::newRow("close, in perspective") << QVector3D(0.5f, 0.5f, 1.5f) << 2;
+    QTest::newRow("in its face's plane") << QVector3D(0, 0, 1) << 2; // the front, edge-on: left to OpenGL
+    QTest::newRow("inside") << QVector3D(0.2f, -0.3f, 0.1f) << 0;
+}
+
+void TestScene::facesAwayFromTheEyeDropped() {
+    QFETCH(QVector3D, eye);
+    QFETCH(int, kept);
+    TCube box;
+    box.SetSize(2, 2, 2);
+    TMesh m = box.Geometry();
+    QCOMPARE(m.DropFacesAwayFrom(eye), std::size_t(12 - kept));
+    QCOMPARE(m.TriangleCount(), std::size_t(kept));
+    // What stays is what faces the eye (or lies in a plane through it).
+    for (std::size_t t = 0; t < m.Indices.size(); t += 3) {
+        const QVector3D a = m.Positions[m.Indices[t]];
+        const QVector3D n = QVector3D::crossProduct(m.Positions[m.Indices[t + 1]] - a, m.Positions[m.Indices[t + 2]] - a);
+        QVERIFY(QVector3D::dotProduct(n, eye - a) > -1e-4f);
     }
 }
 

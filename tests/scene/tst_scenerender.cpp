@@ -113,6 +113,7 @@ private slots:
     void faceGroupsDrawInTheirOwnMaterials();
     void objectsGoneReleaseTheirUploads();
     void movingCopiesKeepOneUpload();
+    void mergedCopiesLookLikeSeparateShapes();
     void multisampledFramesSmoothEdges();
     void heldFramesWaitForTheResume();
 
@@ -414,6 +415,63 @@ void TestSceneRender::movingCopiesKeepOneUpload() {
         viewer.MeasureFrameTime(1);
         QVERIFY2(viewer.UploadedMeshCount() <= 1, qPrintable(QString::number(viewer.UploadedMeshCount())));
     }
+}
+
+void TestSceneRender::mergedCopiesLookLikeSeparateShapes() {
+    // Twelve copies of a ball are drawn as one mesh, their faces turned
+    // away from the eye left out of it; twelve balls of their own are drawn
+    // one by one with OpenGL culling. The camera is close and off to a
+    // side, so that perspective turns different faces to different balls.
+    const auto draw = [](bool copies) {
+        TDummyCube root;
+        TSceneViewer viewer;
+        viewer.Antialiasing = false;
+        auto* camera = AddCamera(root, 4);
+        camera->SetPosition(2, 1.5f, 3);
+        if (!ShowScene(viewer, root, camera, QSize(240, 180)))
+            return QImage();
+        TMaterial look;
+        look.Ambient = {0.3f, 0.3f, 0.6f, 1};
+        look.Diffuse = {0.5f, 0.5f, 0.5f, 1};
+        look.Specular = {0.8f, 0.8f, 0.8f, 1};
+        look.Shininess = 100;
+        auto* light = camera->AddNew<TLight>();
+        light->SetPosition(10, 10, 10);
+        TSphere* master = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            const QVector3D at(float(i % 4) - 1.5f, float(i / 4) - 1, float(i % 3) * -0.7f);
+            if (copies && master) {
+                auto* copy = root.AddNew<TProxy>();
+                copy->Master = master;
+                copy->ObjectsOnly = true;
+                copy->SetPosition(at);
+                continue;
+            }
+            auto* ball = root.AddNew<TSphere>();
+            ball->SetRadius(0.45f);
+            ball->SetSlices(10);
+            ball->SetStacks(10);
+            ball->Material() = look;
+            ball->SetPosition(at);
+            master = ball;
+        }
+        return viewer.Snapshot();
+    };
+    const QImage merged = draw(true), separate = draw(false);
+    QVERIFY(!merged.isNull() && !separate.isNull());
+    QCOMPARE(merged.size(), separate.size());
+    // Placed by the processor or by OpenGL, a vertex may land a rounding
+    // apart: a few edge pixels may differ, a left-out face would not.
+    int differing = 0, lit = 0;
+    for (int y = 0; y < merged.height(); ++y)
+        for (int x = 0; x < merged.width(); ++x) {
+            lit += qGray(separate.pixel(x, y)) > 10;
+            const QColor a = merged.pixelColor(x, y), b = separate.pixelColor(x, y);
+            differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                   std::abs(a.blue() - b.blue())}) > 8;
+        }
+    QVERIFY2(lit > 4000, qPrintable(QString::number(lit)));
+    QVERIFY2(differing < lit / 200, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(lit)));
 }
 
 void TestSceneRender::multisampledFramesSmoothEdges() {
