@@ -9,7 +9,7 @@
 // window.quarvelMovie:
 //   play(), stop(), gotoFrame(n), setVariable(name, text), getVariable(name),
 //   callLabel(target, label), callFrame(target, n), callFunction(xmlRequest),
-//   state() -> {frame, totalFrames, playing, ticks}
+//   state() -> {frame, totalFrames, playing, ticks, paints}
 // Unknown targets, labels and variables have no effect, as a movie that
 // lacks them would behave.
 //
@@ -33,7 +33,11 @@
 //   init(m)           once, before the first paint
 //   enterFrame(m)     each time the timeline reaches a new frame
 //   update(m, dt)     each animation step while playing, dt in seconds
-//   draw(ctx, m)      paint the stage in stage units
+//   draw(ctx, m)      paint the stage in stage units (kit.sprite for a
+//                     small picture drawn many times)
+//   smooth            draw follows m.time between timeline frames: paint
+//                     every step while playing (default false: paint when
+//                     the frame changes or something else asks for it)
 //   clips             { "_root.name_mc": { label(m, name), frame(m, n) } }
 //   variable(m, name, value)   a variable was set by the host
 //   functions         { name(m, ...args) } callable through callFunction
@@ -57,6 +61,12 @@
   let frameClock = 0;
   let inClick = false;
   let ticks = 0;
+  let paints = 0;
+  // Whether the stage differs from what was last painted. A playing movie
+  // paints only then (a new timeline frame, a call from the host, a click):
+  // most movies change 24 times a second, and painting each of the
+  // display's 60 frames anew tripled the drawing for nothing.
+  let dirty = true;
 
   const m = {
     frame: 0,
@@ -115,10 +125,13 @@
           m.frame = 0;
         }
         enterFrame();
+        dirty = true;
       }
     }
     if (def.update) def.update(m, dt);
-    paint();
+    // Movies that move with the clock (update, or smooth drawing from
+    // m.time) change on every step.
+    if (dirty || def.update || def.smooth) paint();
     if (m.playing) rafId = requestAnimationFrame(step);
   }
 
@@ -137,6 +150,7 @@
   }
 
   function invalidate() {
+    dirty = true;
     if (m.playing || repaintId || !def) return;
     repaintId = requestAnimationFrame(() => { repaintId = 0; paint(); });
   }
@@ -161,6 +175,8 @@
 
   function paint() {
     if (!def || !ctx) return;
+    dirty = false;
+    paints++;
     if (!view) view = layout();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = def.background || '#ffffff';
@@ -296,7 +312,7 @@
       return encodeResult(result);
     },
     state() {
-      return { frame: m.frame, totalFrames: totalFrames(), playing: m.playing, ticks };
+      return { frame: m.frame, totalFrames: totalFrames(), playing: m.playing, ticks, paints };
     },
   };
 
@@ -409,6 +425,20 @@
       ctx.textBaseline = 'middle';
       ctx.fillText(text, 12, h / 2 + 1);
     },
+    // A small picture drawn many times a frame (charges, particles), given
+    // as a function drawing one with its top left corner at (0, 0); the
+    // result draws one with its corner at (x, y). Each copy of a canvas
+    // into the stage made the web engine finish the stage's drawing so far
+    // (a third of a millisecond a copy on a two-core machine: 40 charges
+    // took 15 ms a frame), so the drawing is made again at each place.
+    sprite(drawOne) {
+      return (ctx, x, y) => {
+        ctx.save();
+        ctx.translate(x, y);
+        drawOne(ctx);
+        ctx.restore();
+      };
+    },
     lerp(a, b, t) { return a + (b - a) * t; },
     clamp(v, lo, hi) { return Math.min(hi, Math.max(lo, v)); },
     // 0..1 eased in and out over [t0, t1].
@@ -435,7 +465,7 @@
     canvas.addEventListener('pointerdown', onPointerDown);
     canvas.addEventListener('pointermove', onPointerMove);
     canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
-    window.addEventListener('resize', () => { view = null; if (!m.playing) paint(); });
+    window.addEventListener('resize', () => { view = null; if (m.playing) dirty = true; else paint(); });
     if (def.init) def.init(m);
     // "#frame=N" opens the movie at frame N: pictures of a given moment.
     const start = /(?:^#|&)frame=(\d+)/.exec(window.location.hash);

@@ -112,6 +112,8 @@ private slots:
     void movieTable();
     void runtimeGoesInsideTheDocument_data();
     void runtimeGoesInsideTheDocument();
+    void playingMoviesPaintWhatChanged_data();
+    void playingMoviesPaintWhatChanged();
 
     // The movie pane in the main window.
     void selectionLoadsAndPlaysTheTopicsMovie();
@@ -363,6 +365,56 @@ void TestMovies::runtimeGoesInsideTheDocument() {
     QVERIFY(out.contains("<script>\n" + runtime + "\n</script>"));
     QVERIFY(!out.toLower().contains("movie.js"));
     QVERIFY(out.startsWith(movie.left(movie.toLower().indexOf("<script"))));
+}
+
+void TestMovies::playingMoviesPaintWhatChanged_data() {
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<bool>("everyStep");
+    // Six timeline frames a second against the display's steps.
+    QTest::newRow("timeline") << QByteArray("frameRate: 6, totalFrames: 600,") << false;
+    QTest::newRow("still") << QByteArray("totalFrames: 1,") << false;
+    QTest::newRow("smooth") << QByteArray("frameRate: 6, totalFrames: 600, smooth: true,") << true;
+    QTest::newRow("update") << QByteArray("totalFrames: 1, update(m) { m.vars.u = m.time; },") << true;
+}
+
+void TestMovies::playingMoviesPaintWhatChanged() {
+    QFETCH(QByteArray, definition);
+    QFETCH(bool, everyStep);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(kContent + QStringLiteral("/Flash/movie.js"), dir.filePath(QStringLiteral("movie.js"))));
+    const QByteArray doc = "<!DOCTYPE html><html><body><script src=\"movie.js\"></script><script>"
+                           "QuarvelMovie.define({" +
+                           definition + " draw(ctx, m) { ctx.fillRect(0, 0, 10 + m.frame, 10); } });</script></body></html>";
+    QFile m(dir.filePath(QStringLiteral("Paints.html")));
+    QVERIFY(m.open(QIODevice::WriteOnly) && m.write(doc) == doc.size());
+    m.close();
+    QWidget pane;
+    TWebMovieControl movie(dir.path(), nullptr, &pane);
+    pane.resize(320, 240);
+    movie.Widget()->resize(320, 240);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy shown(&movie, &TMovieControl::FirstFrame);
+    movie.LoadMovie(0, m.fileName());
+    QVERIFY(shown.wait(15000));
+    const auto count = [&movie](const char* what) { return State(movie.Page()).value(QLatin1String(what)).toInt(); };
+
+    movie.Play();
+    const int ticks0 = count("ticks"), paints0 = count("paints"), frame0 = count("frame");
+    QVERIFY(quarvel::test::WaitUntil([&] { return count("ticks") >= ticks0 + 30; }, 10000));
+    const int ticks = count("ticks") - ticks0, paints = count("paints") - paints0, frames = count("frame") - frame0;
+    const QString figures = QStringLiteral("%1 steps, %2 paints, %3 frames").arg(ticks).arg(paints).arg(frames);
+    if (everyStep)
+        QVERIFY2(paints >= ticks - 1, qPrintable(figures));
+    else // one paint for each step that reached a new frame, at most
+        QVERIFY2(paints <= frames + 1, qPrintable(figures));
+
+    // A call from the host while it plays is painted at the next step.
+    const int before = count("paints");
+    movie.SetVariable(QStringLiteral("x"), QStringLiteral("1"));
+    QVERIFY(quarvel::test::WaitUntil([&] { return count("paints") > before; }, 5000));
+    movie.Stop();
+    QVERIFY2(movie.ScriptErrors().isEmpty(), qPrintable(movie.ScriptErrors().join('\n')));
 }
 
 void TestMovies::movieTable() {
