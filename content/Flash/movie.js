@@ -439,6 +439,18 @@
         ctx.restore();
       };
     },
+    // A negative charge (an electron) centred at (x, y), as the circuit
+    // movies show them.
+    charge(ctx, x, y) {
+      const g = ctx.createRadialGradient(x - 2, y - 2, 1, x, y, 8);
+      g.addColorStop(0, '#d6e6ff');
+      g.addColorStop(1, '#2f6fb5');
+      ctx.fillStyle = g;
+      ctx.beginPath(); ctx.arc(x, y, 7.5, 0, 2 * Math.PI); ctx.fill();
+      ctx.strokeStyle = '#17406f'; ctx.lineWidth = 1.2; ctx.stroke();
+      ctx.strokeStyle = '#ffffff'; ctx.lineWidth = 2;
+      ctx.beginPath(); ctx.moveTo(x - 3.5, y); ctx.lineTo(x + 3.5, y); ctx.stroke();
+    },
     lerp(a, b, t) { return a + (b - a) * t; },
     clamp(v, lo, hi) { return Math.min(hi, Math.max(lo, v)); },
     // 0..1 eased in and out over [t0, t1].
