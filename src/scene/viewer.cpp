@@ -253,7 +253,7 @@ void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatr
     // OpenGL the culling it would do costs more than this: HCMODEL's 525
     // balls of 200 triangles each took 15% less time a frame.
     const bool closed = group.front()->Object->IsClosed();
-    const QVector3D eye = view.inverted().map(QVector3D());
+    const QVector3D eye = closed ? Camera->AbsolutePosition() : QVector3D();
     // The key covers the shared geometry, every copy's placement and, for
     // a closed shape, the eye.
     quint64 key = group.front()->Object->GeometryVersion() * 1099511628211ull;
