@@ -80,8 +80,14 @@ TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer
 }
 
 void TSceneCadencer::Hold(int ms) {
-    if (m_enabled)
-        m_hold.start(ms);
+    if (!m_enabled)
+        return;
+    m_hold.start(ms);
+    // The frame already asked for would be drawn before the click's page is
+    // even decided, holding this thread for as long as the drawing threads
+    // take: it waits with the rest.
+    if (m_viewer->CancelFrameRequest())
+        m_frameWaiting = true;
 }
 
 void TSceneCadencer::Resume() {
@@ -106,8 +112,10 @@ void TSceneCadencer::SetEnabled(bool on) {
     if (on) {
         m_clock.start();
         m_viewer->RequestFrame();
-    } else if (reduced) {
-        m_viewer->update(); // the still picture, multisampled again
+    } else if (reduced && m_viewer->Shown()) {
+        // The still picture, multisampled again; a hidden view (the topic
+        // has changed) draws nothing until it is shown again.
+        m_viewer->update();
     }
 }
 
@@ -138,6 +146,19 @@ void TSceneViewer::RequestFrame() {
     // them, where a stream of posted events kept a page from loading.
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
+}
+
+bool TSceneViewer::Shown() const {
+    // The window's exposure comes back from the window system later; the
+    // container's visibility changes at once.
+    return isExposed() && (!m_container || m_container->isVisible());
+}
+
+bool TSceneViewer::CancelFrameRequest() {
+    if (!m_frameTimer.isActive())
+        return false;
+    m_frameTimer.stop();
+    return true;
 }
 
 TSceneViewer::TSceneViewer() : m_cadencer(new TSceneCadencer(this)) {

@@ -96,6 +96,11 @@ public:
     TSceneCadencer* Cadencer() const { return m_cadencer; }
     // Asks for a frame, paced as the frame timer says.
     void RequestFrame();
+    // Withdraws a directly paced frame asked for and not yet begun; true
+    // when there was one.
+    bool CancelFrameRequest();
+    // Whether the view is on the screen (not hidden with its pane).
+    bool Shown() const;
     // A widget that holds this view in a widget layout (made on first use).
     QWidget* Container(QWidget* parent);
     QWidget* ContainerWidget() const { return m_container; }

@@ -116,6 +116,7 @@ private slots:
     void mergedCopiesLookLikeSeparateShapes();
     void multisampledFramesSmoothEdges();
     void heldFramesWaitForTheResume();
+    void viewHiddenForAnotherTopicDrawsNothing();
 
 private:
     static QColor At(const QImage& img, QPointF p) { return img.pixelColor(p.toPoint()); }
@@ -527,8 +528,9 @@ void TestSceneRender::heldFramesWaitForTheResume() {
     cadencer->SetEnabled(true);
     QTRY_VERIFY(frames >= 2);
 
+    // The frame already asked for waits as well: a click's page is decided
+    // without a frame drawn first.
     cadencer->Hold(60000);
-    QTest::qWait(50); // a frame already asked for may still come
     const int held = frames;
     QTest::qWait(300);
     QCOMPARE(frames, held);
@@ -543,6 +545,42 @@ void TestSceneRender::heldFramesWaitForTheResume() {
     QTRY_VERIFY(!cadencer->Holding());
     QTRY_VERIFY(frames > waited + 2);
     cadencer->SetEnabled(false);
+}
+
+void TestSceneRender::viewHiddenForAnotherTopicDrawsNothing() {
+    // A click on a page of another kind of topic: the frames are held, the
+    // view's pane is hidden, then its animation stops. A scene too slow for
+    // multisampling in motion would draw its smooth still picture now, for
+    // nobody, while the next topic is starting.
+    QWidget pane;
+    pane.resize(200, 150);
+    auto* viewer = new TSceneViewer;
+    TDummyCube root;
+    viewer->Root = &root;
+    viewer->Camera = AddCamera(root, 5);
+    QWidget* container = viewer->Container(&pane);
+    container->resize(pane.size());
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    int drawn = 0;
+    connect(viewer, &QOpenGLWindow::frameSwapped, this, [&drawn] { ++drawn; });
+    TSceneCadencer* cadencer = viewer->Cadencer();
+    cadencer->SetEnabled(true);
+    QTRY_VERIFY(drawn >= 2);
+    for (int i = 0; i < TMotionQuality::kWindow; ++i)
+        cadencer->Quality.FrameTook(40, true);
+    QVERIFY(!cadencer->Quality.Multisample());
+
+    cadencer->Hold(60000);
+    container->hide();
+    cadencer->SetEnabled(false);
+    const int before = drawn;
+    QTest::qWait(300);
+    QCOMPARE(drawn, before);
+    // Shown again, it draws its still picture.
+    container->show();
+    QTRY_VERIFY(drawn > before);
+    QCOMPARE(viewer->LastFrameMultisampled(), viewer->MultisampleAvailable());
 }
 
 int main(int argc, char** argv) {
