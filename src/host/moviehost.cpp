@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <utility>
+
 namespace quarvel {
 
 QString CircuitPage(int circuit) {
@@ -73,11 +75,26 @@ void TMovieHost::SetHint(const QString& hint) {
     }
 }
 
+void TMovieHost::PreloadMovieForTopic(std::int32_t id) {
+    if (S.Busy || id == S.CurrentTopicId || id < 1000 || id >= 2000 ||
+        (S.CurrentTopicId >= 1000 && S.CurrentTopicId < 2000))
+        return;
+    const QString file = MovieFileForTopic(id);
+    if (file.isEmpty() || (file == m_preloaded && m_movie.MovieFile() == file))
+        return;
+    m_movie.LoadMovie(0, file);
+    m_preloaded = file;
+}
+
 void TMovieHost::LoadMovieForTopic(std::int32_t id) {
     const QString file = MovieFileForTopic(id);
+    const QString preloaded = std::exchange(m_preloaded, {});
     if (file.isEmpty())
         return; // the pane keeps what it showed, stopped
-    m_movie.LoadMovie(0, file);
+    // A movie loaded ahead is still at its first frame: nothing has played
+    // it or called it, so it is the same as loading it now.
+    if (file != preloaded || m_movie.MovieFile() != file)
+        m_movie.LoadMovie(0, file);
     // Our movies wait at their first frame; the pane plays them as it shows them.
     m_movie.Play();
     emit MovieLoaded(file);

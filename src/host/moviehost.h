@@ -56,6 +56,12 @@ public:
     // Loads the topic's movie; a missing movie (or topic 1001) keeps the
     // last one, stopped.
     void LoadMovieForTopic(std::int32_t id);
+    // A page of topic `id` is about to be asked for (the mouse went down on
+    // its link). While the movie pane is hidden, the topic's movie starts
+    // loading there at once, so that it is ready, or nearly, when the click
+    // selects the topic; LoadMovieForTopic then only plays it. A shown movie
+    // is never replaced before its topic changes.
+    void PreloadMovieForTopic(std::int32_t id);
 
     // --- the circuit toolbar ---
     // The cells spin changed (by the pupil or the program).
@@ -86,6 +92,7 @@ private:
     TFrameState& S;
     TMovieControl& m_movie;
     QString m_flashFolder;
+    QString m_preloaded; // the movie loaded ahead of its topic, not yet shown
     TCircuitControls C;
 };
 

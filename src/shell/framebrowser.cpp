@@ -8,6 +8,7 @@
 #include "browser/navigation.h"
 #include "browser/pageprinter.h"
 #include "host/host.h"
+#include "host/moviehost.h"
 #include "scene/viewer.h"
 #include "common/contentpath.h"
 #include "shell/bigpicfrm.h"
@@ -36,7 +37,7 @@ void TFrameFrm::CreateBrowser(QWidget* parent) {
     EWB = new TCourseView(parent);
     EWB->setObjectName(QStringLiteral("EWB"));
     EWB->ShowPage(m_page);
-    connect(EWB, &TCourseView::LinkPressed, this, &TFrameFrm::HoldFramesForPage);
+    connect(EWB, &TCourseView::LinkPressed, this, &TFrameFrm::LinkPressed);
     EWB->ContextMenuHandler = [this](QContextMenuEvent* e) { return PageContextMenu(e); };
     connect(EWB, &QWebEngineView::loadFinished, this, &TFrameFrm::DocumentComplete);
     connect(EWB, &QWebEngineView::urlChanged, this, &TFrameFrm::UpdateNavigationButtons);
@@ -123,6 +124,18 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
     if (Host && Host->GLViewer)
         Host->GLViewer->Cadencer()->Resume();
     return !d.Cancel;
+}
+
+void TFrameFrm::LinkPressed() {
+    HoldFramesForPage();
+    // A click's page is asked for when the button comes up, a tenth of a
+    // second or so later: time enough for a movie to load. Only the left
+    // button follows a link.
+    if (!Movies || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const TNavDecision d = ClassifyNavigation(EWB->HoveredLink().toString(), HtmlFolder, VideoFolder);
+    if (d.Kind == TNavKind::Page && !d.Cancel)
+        Movies->PreloadMovieForTopic(TopicIdForPage(d.Segment, CurrentTopicId));
 }
 
 void TFrameFrm::HoldFramesForPage() {

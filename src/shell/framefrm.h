@@ -196,6 +196,9 @@ public:
     // the 3D animation waits until the navigation is decided, at most
     // kPageHoldMs, so that the web engine decides it at once.
     void HoldFramesForPage();
+    // The mouse went down on a link of the page: the frames wait for the
+    // page, and a movie topic's movie starts loading.
+    void LinkPressed();
     static constexpr int kPageHoldMs = 150;
     // Runs after each page has loaded.
     void DocumentComplete(bool ok);

@@ -122,6 +122,8 @@ private slots:
     void pageCommandsReachTheMovie_data();
     void pageCommandsReachTheMovie();
     void movieCommandsOpenTheEnergyPages();
+    void pressingAMovieLinkLoadsItsMovieAhead_data();
+    void pressingAMovieLinkLoadsItsMovieAhead();
     void backAndForwardMoveTheTourWithoutOpeningPages();
 
     // The circuit toolbar.
@@ -495,6 +497,52 @@ void TestMovies::pageCommandsReachTheMovie() {
     ClearLog(movie);
     f->RunPageCommand(word);
     QCOMPARE(Log(movie), calls);
+}
+
+void TestMovies::pressingAMovieLinkLoadsItsMovieAhead_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("loadedAhead"); // the movie file after the press
+    QTest::newRow("a movie topic's link, from a 3D topic") << "MOONPHASE.HTM" << "EAR.HTM" << int(Qt::LeftButton)
+                                                           << "ear.html";
+    QTest::newRow("from a panel") << "MAGNETS.HTM" << "FORCES.HTM" << int(Qt::LeftButton) << "Force.html";
+    // The movie on show stays until its topic changes.
+    QTest::newRow("from a movie topic") << "ESOURCE1.HTM" << "EAR.HTM" << int(Qt::LeftButton) << "E_Types.html";
+    QTest::newRow("a 3D topic's link") << "MOONPHASE.HTM" << "SEASONS.HTM" << int(Qt::LeftButton) << "";
+    QTest::newRow("the right button") << "MOONPHASE.HTM" << "EAR.HTM" << int(Qt::RightButton) << "";
+}
+
+void TestMovies::pressingAMovieLinkLoadsItsMovieAhead() {
+    QFETCH(QString, shown);
+    QFETCH(QString, link);
+    QFETCH(int, button);
+    QFETCH(QString, loadedAhead);
+    auto f = Make();
+    QVERIFY(Open(f.get(), shown));
+    const std::int32_t shownTopic = f->CurrentTopicId;
+    // The pointer over the link, the button down on it.
+    const QUrl url = f->EWB->url().resolved(QUrl(link));
+    emit f->EWB->page()->linkHovered(url.toString());
+    QWidget* surface = f->EWB->focusProxy();
+    QVERIFY(surface);
+    const QPoint blank(surface->width() - 5, surface->height() - 5);
+    QTest::mousePress(surface, Qt::MouseButton(button), {}, blank);
+    QTest::mouseRelease(surface, Qt::MouseButton(button), {}, blank);
+    QCOMPARE(f->CurrentTopicId, shownTopic);
+    QCOMPARE(QFileInfo(Movie(f.get())->MovieFile()).fileName(), loadedAhead);
+    if ((shownTopic >= 1000 && shownTopic < 2000) || loadedAhead.isEmpty())
+        return;
+    QVERIFY(!f->FlashPanel->isVisible());
+    QVERIFY(quarvel::test::WaitUntil([&] { return Movie(f.get())->Loaded(); }, 15000));
+    QWebEnginePage* page = Movie(f.get())->Page();
+    QVERIFY(!State(page).value("playing").toBool()); // at its first frame until shown
+    Eval(page, QStringLiteral("window.keep = 'loaded ahead'"));
+    // The click: the topic shows the movie already loaded, and plays it.
+    QVERIFY(Open(f.get(), link));
+    QVERIFY(f->FlashPanel->isVisible());
+    QCOMPARE(Eval(page, QStringLiteral("window.keep")).toString(), QStringLiteral("loaded ahead"));
+    QTRY_VERIFY(State(page).value("playing").toBool());
 }
 
 void TestMovies::movieCommandsOpenTheEnergyPages() {
