@@ -180,6 +180,14 @@ void TCourseBenchmark::NextPage() {
         Done();
         return;
     }
+    if (PressMs > 0 && !m_pressed) {
+        m_pressed = true;
+        if (m_frame->PressLink(m_frame->PageUrl(m_pages[m_next]))) {
+            QTimer::singleShot(PressMs, this, &TCourseBenchmark::NextPage);
+            return;
+        }
+    }
+    m_pressed = false;
     ++m_generation;
     m_row = TRow{};
     m_row.Page = m_pages[m_next++];

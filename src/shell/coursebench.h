@@ -60,6 +60,9 @@ public:
     // `pages` empty: one page per topic, every topic of the course.
     TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool compare, bool quit);
     void Start();
+    // Each click's mouse button goes down on the page's link this long
+    // before the click (0: the page opens with no press before it).
+    int PressMs = 0;
 
     // The pages measured when none are named: per topic id its first page
     // name, in topic order.
@@ -95,6 +98,7 @@ private:
     std::vector<double> m_frames;
     qint64 m_lastFrame = -1;
     bool m_waitingFirst = false;
+    bool m_pressed = false; // the next page's link has been pressed
     int m_generation = 0; // so a page's late timers leave the next page alone
 };
 

@@ -51,12 +51,17 @@ void TFrameFrm::CreateBrowser(QWidget* parent) {
     ExternalOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
-bool TFrameFrm::OpenPage(const QString& name) {
+QUrl TFrameFrm::PageUrl(const QString& name) const {
     const QString file = ResolveContentPath(HtmlFolder, name);
-    if (file.isEmpty())
+    return file.isEmpty() ? QUrl() : CourseUrl(QDir(ContentRoot).relativeFilePath(file));
+}
+
+bool TFrameFrm::OpenPage(const QString& name) {
+    const QUrl url = PageUrl(name);
+    if (url.isEmpty())
         return false;
     HoldFramesForPage();
-    EWB->load(CourseUrl(QDir(ContentRoot).relativeFilePath(file)));
+    EWB->load(url);
     m_pageRequested = true;
     return true;
 }
@@ -127,15 +132,24 @@ bool TFrameFrm::EWBBeforeNavigate2(const QUrl& url) {
 }
 
 void TFrameFrm::LinkPressed() {
+    // Only the left button follows a link.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        PressLink(EWB->HoveredLink());
+    else
+        HoldFramesForPage();
+}
+
+bool TFrameFrm::PressLink(const QUrl& url) {
     HoldFramesForPage();
     // A click's page is asked for when the button comes up, a tenth of a
-    // second or so later: time enough for a movie to load. Only the left
-    // button follows a link.
-    if (!Movies || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        return;
-    const TNavDecision d = ClassifyNavigation(EWB->HoveredLink().toString(), HtmlFolder, VideoFolder);
-    if (d.Kind == TNavKind::Page && !d.Cancel)
-        Movies->PreloadMovieForTopic(TopicIdForPage(d.Segment, CurrentTopicId));
+    // second or so later: time enough for a movie to load.
+    if (!Movies)
+        return false;
+    const TNavDecision d = ClassifyNavigation(url.toString(), HtmlFolder, VideoFolder);
+    if (d.Kind != TNavKind::Page || d.Cancel)
+        return false;
+    Movies->PreloadMovieForTopic(TopicIdForPage(d.Segment, CurrentTopicId));
+    return true;
 }
 
 void TFrameFrm::HoldFramesForPage() {

@@ -197,8 +197,14 @@ public:
     // kPageHoldMs, so that the web engine decides it at once.
     void HoldFramesForPage();
     // The mouse went down on a link of the page: the frames wait for the
-    // page, and a movie topic's movie starts loading.
+    // page, and with the left button PressLink follows.
     void LinkPressed();
+    // The left button went down on a link to `url`: the frames wait for the
+    // page, and a movie topic's movie starts loading. False when the link
+    // is not to a page.
+    bool PressLink(const QUrl& url);
+    // The address of a page of the HTML folder (empty: no such page).
+    QUrl PageUrl(const QString& name) const;
     static constexpr int kPageHoldMs = 150;
     // Runs after each page has loaded.
     void DocumentComplete(bool ok);

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     frame->SetSplash(splash);
     if (options.BenchmarkCourse) {
         auto* bench = new TCourseBenchmark(frame, options.BenchmarkPages, options.BenchmarkCompare, options.Quit);
+        bench->PressMs = options.BenchmarkPressMs;
         frame->show();
         bench->Start();
         return app.exec();

@@ -2,6 +2,7 @@
 
 #include "common/contentpath.h"
 
+#include <algorithm>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +45,12 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
                                      QStringLiteral("With --benchmark-course: time each 3D topic with the window "
                                                     "system's frame pacing, with direct pacing, and without "
                                                     "multisampling, side by side."));
-    p.addOptions({content, open, command, shot, quit, bench, course, coursePage, compare});
+    const QCommandLineOption press(QStringLiteral("benchmark-press"),
+                                   QStringLiteral("With --benchmark-course: each click's mouse button goes down on "
+                                                  "its link <ms> milliseconds before it comes up, as a mouse click "
+                                                  "does (default 0: no press, as the keyboard opens a link)."),
+                                   QStringLiteral("ms"), QStringLiteral("0"));
+    p.addOptions({content, open, command, shot, quit, bench, course, coursePage, compare, press});
     p.process(app);
     TCommandLine c;
     c.ContentDir = p.value(content);
@@ -56,6 +62,7 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
     c.BenchmarkCourse = p.isSet(course);
     c.BenchmarkPages = p.values(coursePage);
     c.BenchmarkCompare = p.isSet(compare);
+    c.BenchmarkPressMs = std::clamp(p.value(press).toInt(), 0, 5000);
     return c;
 }
 

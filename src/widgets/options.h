@@ -18,6 +18,7 @@ struct TCommandLine {
     bool Benchmark = false;
     bool BenchmarkCourse = false;   // --benchmark-course (Vantrel)
     QStringList BenchmarkPages;     // --benchmark-page PAGE: only these
+    int BenchmarkPressMs = 0;       // --benchmark-press: a click's button goes down this long before it comes up
     bool BenchmarkCompare = false;  // --benchmark-compare: the frame pacing and multisampling side by side
 };
 
