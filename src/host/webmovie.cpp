@@ -17,6 +17,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace quarvel {
 
 namespace {
@@ -65,14 +67,49 @@ TWebMovieControl::TWebMovieControl(const QString& contentRoot, QWebEngineProfile
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setAcceptDrops(false);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.url() != m_expectUrl)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
-        LoadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        m_inFlight = false;
+        if (m_deferred) { // asked for while this document loaded: its turn now
+            m_deferred = false;
+            Issue(std::exchange(m_deferredDocument, {}));
+            return;
+        }
+        if (info.url() == m_expectUrl)
+            LoadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
     // An empty document from the course at once: the page's renderer is
     // running before the first movie is asked for.
+    m_inFlight = true;
+    m_issued.start();
     m_page->setHtml(QStringLiteral("<!DOCTYPE html><html><body style=\"background:#fff\"></body></html>"),
                     CourseUrl(QStringLiteral("Flash/")));
+}
+
+void TWebMovieControl::Request(const QByteArray& document) {
+    // The web engine drops a document asked for while the one before is
+    // between its commit and the end of its load: the pane then kept the
+    // old one for good. One load at a time; the latest request waits for
+    // the end of the one under way (which always comes, but not after a
+    // wait this long).
+    constexpr qint64 kLongestWaitMs = 5000;
+    if (m_inFlight && m_issued.elapsed() < kLongestWaitMs) {
+        m_deferred = true;
+        m_deferredDocument = document;
+        return;
+    }
+    m_deferred = false;
+    m_deferredDocument.clear();
+    Issue(document);
+}
+
+void TWebMovieControl::Issue(const QByteArray& document) {
+    m_inFlight = true;
+    m_issued.start();
+    if (!document.isEmpty())
+        m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
+    else
+        m_page->load(m_expectUrl);
 }
 
 TWebMovieControl::~TWebMovieControl() {
@@ -113,11 +150,7 @@ void TWebMovieControl::LoadMovie(int /*layer*/, const QString& file) {
     // request: the course scheme serves its requests on this thread, where
     // the runtime waited behind the page loading beside it, and a second
     // movie's first frame came a fifth of a second later for it.
-    const QByteArray document = DocumentWithRuntime(absolute);
-    if (!document.isEmpty())
-        m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
-    else
-        m_page->load(m_expectUrl);
+    Request(DocumentWithRuntime(absolute));
 }
 
 QByteArray TWebMovieControl::DocumentWithRuntime(const QString& movieFile) {
@@ -153,7 +186,7 @@ void TWebMovieControl::LoadMovieFromStream(const QByteArray& document, const QSt
     ++m_loadSerial;
     m_expectUrl = IsInsideRoot(m_root, absolute) ? CourseUrl(QDir(m_root).relativeFilePath(absolute))
                                                  : QUrl::fromLocalFile(absolute);
-    m_page->setContent(document, QStringLiteral("text/html;charset=UTF-8"), m_expectUrl);
+    Request(document.isEmpty() ? QByteArray("<!DOCTYPE html>") : document);
 }
 
 void TWebMovieControl::LoadFinished(bool ok) {

@@ -67,6 +67,10 @@ protected:
 
 private:
     void StartFrameReports();
+    // Loads `document` at m_expectUrl (empty: the address itself), now or
+    // once the load under way has ended.
+    void Request(const QByteArray& document);
+    void Issue(const QByteArray& document);
     friend class TMoviePage;
     void Call(const QString& script);
     void Loading(const QUrl& url);
@@ -79,6 +83,10 @@ private:
     TMoviePage* m_page = nullptr;
     QString m_file;
     QUrl m_expectUrl;
+    bool m_inFlight = false;          // a document is loading
+    QElapsedTimer m_issued;           // since that load was asked for
+    bool m_deferred = false;          // a document waits for it
+    QByteArray m_deferredDocument;
     bool m_loaded = false;
     int m_loadSerial = 0;
     int m_frameListeners = 0;

@@ -567,7 +567,9 @@ void TestSceneRender::viewHiddenForAnotherTopicDrawsNothing() {
     TSceneCadencer* cadencer = viewer->Cadencer();
     cadencer->SetEnabled(true);
     QTRY_VERIFY(drawn >= 2);
-    for (int i = 0; i < TMotionQuality::kWindow; ++i)
+    // Slow frames until a whole window of them has been judged (the view's
+    // own frames may have begun the window).
+    for (int i = 0; i < 2 * TMotionQuality::kWindow && cadencer->Quality.Multisample(); ++i)
         cadencer->Quality.FrameTook(40, true);
     QVERIFY(!cadencer->Quality.Multisample());
 

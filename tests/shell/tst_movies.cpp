@@ -106,6 +106,8 @@ private slots:
 
     // The control.
     void callsBeforeLoadArriveInOrder_data();
+    void aMovieAskedForWhileAnotherLoadsIsTheOneShown_data();
+    void aMovieAskedForWhileAnotherLoadsIsTheOneShown();
     void callsBeforeLoadArriveInOrder();
     void everyMovieLoadsAndAnswers_data();
     void everyMovieLoadsAndAnswers();
@@ -196,6 +198,44 @@ void TestMovies::callsBeforeLoadArriveInOrder_data() {
     QTest::addColumn<bool>("fromStream");
     QTest::newRow("file") << false;
     QTest::newRow("stream") << true;
+}
+
+void TestMovies::aMovieAskedForWhileAnotherLoadsIsTheOneShown_data() {
+    QTest::addColumn<QString>("first"); // empty: the control's own empty page
+    QTest::addColumn<QString>("second");
+    QTest::newRow("while the empty page loads") << "" << "CIRCUIT.HTML";
+    QTest::newRow("while another movie loads") << "ear.html" << "CIRCUIT.HTML";
+    QTest::newRow("the same movie again") << "ear.html" << "ear.html";
+}
+
+void TestMovies::aMovieAskedForWhileAnotherLoadsIsTheOneShown() {
+    // A movie asked for the moment another document has begun loading (the
+    // control's empty page just made, a movie loaded ahead of its click)
+    // is the one that loads.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QWidget pane;
+    auto* movie = new TWebMovieControl(m_root.path(), nullptr, &pane);
+    const QString flash = m_root.path() + QStringLiteral("/Flash/");
+    if (!first.isEmpty()) {
+        QTest::qWait(500); // the empty page has loaded
+        movie->LoadMovie(0, flash + first);
+    }
+    bool asked = false;
+    connect(movie->Page(), &QWebEnginePage::urlChanged, this, [&] {
+        if (!asked) {
+            asked = true;
+            movie->LoadMovie(0, flash + second);
+            movie->Play();
+        }
+    });
+    QVERIFY(quarvel::test::WaitUntil([&] { return asked; }, 15000));
+    QVERIFY(quarvel::test::WaitUntil([&] { return movie->Loaded(); }, 15000));
+    QCOMPARE(QFileInfo(movie->MovieFile()).fileName(), second);
+    QTRY_COMPARE_WITH_TIMEOUT(QUrl(Eval(movie->Page(), QStringLiteral("location.href")).toString()).fileName(),
+                              second, 5000);
+    QTRY_VERIFY(State(movie->Page()).value("playing").toBool());
+    delete movie;
 }
 
 void TestMovies::callsBeforeLoadArriveInOrder() {
