@@ -70,9 +70,9 @@ TWebMovieControl::TWebMovieControl(const QString& contentRoot, QWebEngineProfile
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         m_inFlight = false;
-        if (m_deferred) { // asked for while this document loaded: its turn now
-            m_deferred = false;
-            Issue(std::exchange(m_deferredDocument, {}));
+        if (m_waiting) { // asked for while this document loaded: its turn now
+            const QByteArray document = *std::exchange(m_waiting, std::nullopt);
+            Issue(document);
             return;
         }
         if (info.url() == m_expectUrl)
@@ -94,12 +94,10 @@ void TWebMovieControl::Request(const QByteArray& document) {
     // wait this long).
     constexpr qint64 kLongestWaitMs = 5000;
     if (m_inFlight && m_issued.elapsed() < kLongestWaitMs) {
-        m_deferred = true;
-        m_deferredDocument = document;
+        m_waiting = document;
         return;
     }
-    m_deferred = false;
-    m_deferredDocument.clear();
+    m_waiting.reset();
     Issue(document);
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 class QWebEngineProfile;
 class QWebEnginePage;
 class QWebEngineView;
@@ -85,8 +87,7 @@ private:
     QUrl m_expectUrl;
     bool m_inFlight = false;          // a document is loading
     QElapsedTimer m_issued;           // since that load was asked for
-    bool m_deferred = false;          // a document waits for it
-    QByteArray m_deferredDocument;
+    std::optional<QByteArray> m_waiting; // the document asked for since
     bool m_loaded = false;
     int m_loadSerial = 0;
     int m_frameListeners = 0;
