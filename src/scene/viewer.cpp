@@ -56,22 +56,41 @@ int FrameBufferSamples(QOpenGLContext* context) {
 
 } // namespace
 
-bool ProbeMultisampling() {
-    static const bool supported = [] {
+namespace {
+
+// What the first context of the program learns of the driver.
+struct TDriverProbe {
+    bool Multisampled = false;
+    QString Name;
+};
+
+const TDriverProbe& Probe() {
+    static const TDriverProbe probe = [] {
+        TDriverProbe p;
         QOpenGLContext context;
         if (!context.create())
-            return false;
+            return p;
         QOffscreenSurface surface;
         surface.setFormat(context.format());
         surface.create();
         if (!context.makeCurrent(&surface))
-            return false;
-        const bool multisampled = FrameBufferSamples(&context) > 0;
+            return p;
+        p.Multisampled = FrameBufferSamples(&context) > 0;
+        const auto text = [&context](GLenum name) {
+            return QString::fromLatin1(reinterpret_cast<const char*>(context.functions()->glGetString(name)));
+        };
+        p.Name = text(GL_RENDERER) + QStringLiteral(", OpenGL ") + text(GL_VERSION);
         context.doneCurrent();
-        return multisampled;
+        return p;
     }();
-    return supported;
+    return probe;
 }
+
+} // namespace
+
+bool ProbeMultisampling() { return Probe().Multisampled; }
+
+QString SceneDriverName() { return Probe().Name; }
 
 TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer(viewer) {
     connect(viewer, &QOpenGLWindow::frameSwapped, this, &TSceneCadencer::FrameDone);
@@ -166,6 +185,10 @@ TSceneViewer::TSceneViewer() : m_cadencer(new TSceneCadencer(this)) {
     m_frameTimer.setInterval(0);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        // A view never shown has no surface to draw on (its context cannot
+        // be made current); its first frame comes when it is exposed.
+        if (!handle())
+            return;
         QPaintEvent paint(QRect(QPoint(), size()));
         QCoreApplication::sendEvent(this, &paint);
     });
@@ -499,6 +522,7 @@ void TSceneViewer::DrawScene() {
     gl.glClearStencil(0);
     gl.glClearDepth(1);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_items = 0;
     if (!Root || !Camera)
         return;
 
@@ -530,6 +554,7 @@ void TSceneViewer::DrawScene() {
 
     std::vector<TDrawItem> items;
     CollectDrawItems(Root, Library, items);
+    m_items = int(items.size());
     // Mirrors first: each draws its reflection inside its own shape; then
     // the depth buffer is cleared and the mirrors stand in it as surfaces,
     // so the scene itself is drawn over them correctly.

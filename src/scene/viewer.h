@@ -113,6 +113,8 @@ public:
     bool MultisampleAvailable() const { return m_samples > 0; }
     // Whether the last frame drawn was multisampled (see TMotionQuality).
     bool LastFrameMultisampled() const { return m_multisampled; }
+    // The objects the last frame drew.
+    int LastFrameItems() const { return m_items; }
     // Draws the scene as it is now and reads the picture back. (A plain
     // grabFramebuffer reads what the last frame left, which is stale when
     // the scene changed since.)
@@ -187,6 +189,7 @@ private:
     void ReleaseUnusedGpuData(int unusedFrames); // -1: everything
     int m_samples = 0; // of the multisampled picture (0: none to be had)
     bool m_multisampled = false;
+    int m_items = 0;
     bool m_plainFirstFrame = false; // set when the scene is taken down
     std::unique_ptr<QOpenGLFramebufferObject> m_multisampleBuffer;
     QWidget* m_container = nullptr;
@@ -200,5 +203,9 @@ void SetDefaultSceneFormat();
 
 // Whether the OpenGL driver draws multisampled pictures (asks it once).
 bool ProbeMultisampling();
+
+// The OpenGL driver the views draw with: renderer and version ("" when no
+// context can be made). Asked with the same probe.
+QString SceneDriverName();
 
 } // namespace quarvel

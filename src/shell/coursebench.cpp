@@ -247,16 +247,18 @@ void TCourseBenchmark::PageShown() {
     });
 }
 
-void TCourseBenchmark::StartAnimation() {
+void StartTopicAnimation(TFrameFrm* frame, std::int32_t id) {
     // "+run" presses Start. The left-hand rule has no Start: its Switch runs
     // the frame timer from 0 (a Start would begin from the hidden bar, which
     // still holds the previous topic's position, and stop at once).
-    QAction* sw = m_frame->Host->C.Switch;
-    if (m_row.Id == 11 && sw && sw->isEnabled())
+    QAction* sw = frame->Host->C.Switch;
+    if (id == 11 && sw && sw->isEnabled())
         sw->trigger();
     else
-        m_frame->RunPageCommand(QStringLiteral("+run"));
+        frame->RunPageCommand(QStringLiteral("+run"));
 }
+
+void TCourseBenchmark::StartAnimation() { StartTopicAnimation(m_frame, m_row.Id); }
 
 void TCourseBenchmark::Measure(const QString& variant) {
     const TKind kind = KindOf(m_row.Id);

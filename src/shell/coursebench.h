@@ -54,6 +54,9 @@ struct TFrameFigures {
 };
 TFrameFigures FiguresOf(std::vector<double> frameMs);
 
+// Starts 3D topic `id`'s animation as its page's "+run" does.
+void StartTopicAnimation(TFrameFrm* frame, std::int32_t id);
+
 class TCourseBenchmark : public QObject {
     Q_OBJECT
 public:

@@ -14,19 +14,26 @@
 #include "shell/driver.h"
 #include "widgets/errorhandler.h"
 #include "shell/framefrm.h"
+#include "shell/warmup.h"
 #include "widgets/options.h"
 #include "widgets/splashfrm.h"
 
+#include <QDir>
 #include <QIcon>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace quarvel;
 
 static const char* const kDescription = "Quarvel science course for ages 11 to 16.";
+static constexpr int kWarmUpAfterMs = 2000;
 
 int main(int argc, char** argv) {
     // --help and --version answer without a display.
@@ -40,6 +47,15 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The warm-up draws off the screen and keeps its window's settings to
+    // itself: the pupil's are not touched.
+    std::optional<QTemporaryDir> warmUpSettings;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--warm-up" && !warmUpSettings) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            warmUpSettings.emplace(QDir::tempPath() + QStringLiteral("/vantrel-warm-up-XXXXXX"));
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, warmUpSettings->path());
+        }
     // The browser's sandbox cannot run as root; pupils' accounts never are.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -62,6 +78,10 @@ int main(int argc, char** argv) {
     const TCommandLine options =
         ParseCommandLine(app, QLatin1String(kDescription));
     const QString root = DefaultContentRoot(options.ContentDir);
+    if (options.WarmUp) {
+        RegisterCourseAreas();
+        return RunShaderWarmUp(root);
+    }
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     auto* splash = new TSplashFrm(ResolveContentPath(root, QStringLiteral("HTML/images/Splash.png")));
@@ -92,5 +112,9 @@ int main(int argc, char** argv) {
     if (!options.OpenPage.isEmpty() && !frame->OpenPage(options.OpenPage))
         std::fprintf(stderr, "No page %s in the course.\n", qPrintable(options.OpenPage));
     driver->Start();
+    // Once the first page is up and read, the drawing code of the 3D topics
+    // is made in the background (first start with this driver only).
+    if (options.Interactive())
+        QTimer::singleShot(kWarmUpAfterMs, frame, [root] { StartShaderWarmUp(root); });
     return app.exec();
 }

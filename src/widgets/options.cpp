@@ -50,7 +50,11 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
                                                   "its link <ms> milliseconds before it comes up, as a mouse click "
                                                   "does (default 0: no press, as the keyboard opens a link)."),
                                    QStringLiteral("ms"), QStringLiteral("0"));
-    p.addOptions({content, open, command, shot, quit, bench, course, coursePage, compare, press});
+    const QCommandLineOption warmUp(QStringLiteral("warm-up"),
+                                    QStringLiteral("Vantrel: draw every 3D topic once off the screen, so that the "
+                                                   "OpenGL driver's compiled drawing code is in its disk cache, "
+                                                   "then exit (a first start does this in the background)."));
+    p.addOptions({content, open, command, shot, quit, bench, course, coursePage, compare, press, warmUp});
     p.process(app);
     TCommandLine c;
     c.ContentDir = p.value(content);
@@ -63,6 +67,7 @@ TCommandLine ParseCommandLine(const QCoreApplication& app, const QString& descri
     c.BenchmarkPages = p.values(coursePage);
     c.BenchmarkCompare = p.isSet(compare);
     c.BenchmarkPressMs = std::clamp(p.value(press).toInt(), 0, 5000);
+    c.WarmUp = p.isSet(warmUp);
     return c;
 }
 

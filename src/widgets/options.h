@@ -20,6 +20,11 @@ struct TCommandLine {
     QStringList BenchmarkPages;     // --benchmark-page PAGE: only these
     int BenchmarkPressMs = 0;       // --benchmark-press: a click's button goes down this long before it comes up
     bool BenchmarkCompare = false;  // --benchmark-compare: the frame pacing and multisampling side by side
+    bool WarmUp = false;            // --warm-up: draw every 3D topic off the screen once (Vantrel)
+    // Whether a person is at the program (no option drives it to an end).
+    bool Interactive() const {
+        return Screenshot.isEmpty() && Commands.isEmpty() && !Quit && !Benchmark && !BenchmarkCourse && !WarmUp;
+    }
 };
 
 // Parses the options (and handles --help and --version, which exit).

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -117,6 +118,7 @@ private slots:
     void multisampledFramesSmoothEdges();
     void heldFramesWaitForTheResume();
     void viewHiddenForAnotherTopicDrawsNothing();
+    void animationOfAViewNeverShownWaitsForIt();
 
 private:
     static QColor At(const QImage& img, QPointF p) { return img.pixelColor(p.toPoint()); }
@@ -514,6 +516,27 @@ void TestSceneRender::multisampledFramesSmoothEdges() {
     viewer.update();
     QTRY_VERIFY(multisampled.size() >= 2);
     QCOMPARE(multisampled.mid(0, 2), (QList<bool>{false, true}));
+}
+
+// An animation started before its view was ever shown (no surface yet)
+// draws nothing, where it used to crash making the context current, and
+// runs once the view is on the screen.
+void TestSceneRender::animationOfAViewNeverShownWaitsForIt() {
+    TDummyCube root;
+    TSceneViewer viewer;
+    TCamera* camera = AddCamera(root, 5);
+    viewer.Root = &root;
+    viewer.Camera = camera;
+    viewer.resize(200, 150);
+    QSignalSpy swapped(&viewer, &QOpenGLWindow::frameSwapped);
+    viewer.Cadencer()->SetEnabled(true);
+    viewer.RequestFrame();
+    QTest::qWait(200);
+    QCOMPARE(swapped.count(), 0);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_VERIFY(swapped.count() >= 3);
+    viewer.Cadencer()->SetEnabled(false);
 }
 
 void TestSceneRender::heldFramesWaitForTheResume() {
