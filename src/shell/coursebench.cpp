@@ -27,7 +27,17 @@ constexpr int kFirstFrameMs = 5000; // a pane that shows nothing by then has no 
 
 void TFrameProbe::WatchView(TFrameFrm* frame) {
     Clear();
-    m_view = connect(frame->Host->GLViewer, &QOpenGLWindow::frameSwapped, this, &TFrameProbe::FramePresented);
+    THost* host = frame->Host;
+    // Whether the animation ran is taken as the frame is drawn: its last
+    // step stops the timer after the frame is on the screen.
+    m_paint = connect(host->GLViewer, &TSceneViewer::AfterRender, this,
+                      [this, host] { m_paintedMoving = host->TimerRunning(); });
+    m_view = connect(host->GLViewer, &QOpenGLWindow::frameSwapped, this, [this] {
+        if (MotionOnly && !m_paintedMoving)
+            emit StillPresented();
+        else
+            emit FramePresented();
+    });
 }
 
 void TFrameProbe::WatchPanel(QWidget* panel) {
@@ -59,6 +69,8 @@ bool TFrameProbe::WatchMovie(QWidget* pane) {
 
 void TFrameProbe::Clear() {
     disconnect(m_view);
+    disconnect(m_paint);
+    MotionOnly = false;
     for (const QPointer<QWidget>& w : std::as_const(m_widgets))
         if (w)
             w->removeEventFilter(this);
@@ -123,6 +135,8 @@ TCourseBenchmark::TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool com
             m_frames.push_back((now - m_lastFrame) / 1e6);
         m_lastFrame = now;
     });
+    // A still between two runs of an animation is left out with the gap.
+    connect(m_probe, &TFrameProbe::StillPresented, this, [this] { m_lastFrame = -1; });
     connect(m_frame->Topics, &TTopicHost::TopicSelected, this, [this](std::int32_t id) {
         m_row.Id = id;
         m_row.SelectMs = m_clock.nsecsElapsed() / 1e6;
@@ -279,6 +293,7 @@ void TCourseBenchmark::Measure(const QString& variant) {
     }
     m_frames.clear();
     m_lastFrame = -1;
+    m_probe->MotionOnly = kind == TKind::View && m_ran;
     // Content that does not animate by itself is redrawn frame after frame,
     // as a drag redraws it.
     QString mode = variant;

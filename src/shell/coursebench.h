@@ -28,6 +28,11 @@ public:
     explicit TFrameProbe(QObject* parent = nullptr) : QObject(parent) {}
     // Watches the 3D view of `frame`'s host.
     void WatchView(TFrameFrm* frame);
+    // While set, a 3D view's frame drawn with its animation stopped (the
+    // still after a motion ends, a restart that did not move) is reported
+    // as StillPresented instead: it is no frame of the motion. Clear()
+    // unsets it.
+    bool MotionOnly = false;
     // Watches `panel` and every widget in it.
     void WatchPanel(QWidget* panel);
     // Watches the movie control in `pane`; false when there is none.
@@ -36,12 +41,14 @@ public:
 
 signals:
     void FramePresented();
+    void StillPresented();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMetaObject::Connection m_view;
+    QMetaObject::Connection m_view, m_paint;
+    bool m_paintedMoving = false; // the view's last frame was drawn with its animation running
     QList<QPointer<QWidget>> m_widgets;
     bool m_pending = false;
     int m_epoch = 0; // a frame counted before Clear() is not reported after it

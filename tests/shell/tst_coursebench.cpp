@@ -1,6 +1,10 @@
 #include "../testmain.h"
 #include "browser/navigation.h"
+#include "host/host.h"
+#include "host/topichost.h"
+#include "shell/courseareas.h"
 #include "shell/coursebench.h"
+#include "shell/framefrm.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -16,6 +20,7 @@ private slots:
     void figures_data();
     void figures();
     void everyTopicHasOnePage();
+    void stillsAreNoFramesOfTheMotion();
 };
 
 void TestCourseBench::panelRepaintIsOneFrame() {
@@ -89,6 +94,44 @@ void TestCourseBench::everyTopicHasOnePage() {
     QCOMPARE(ids, all);
     QVERIFY(pages.contains(QStringLiteral("ESOURCE1.HTM")));
     QVERIFY(pages.contains(QStringLiteral("HCMODEL.HTM")));
+}
+
+// The gravity topic's fall ends within a second and its Start then finds
+// the satellite on the ground: it draws a still and stops at once. Those
+// stills, each a multisampled frame, were timed as frames of the motion
+// and made the topic's 99th percentile.
+void TestCourseBench::stillsAreNoFramesOfTheMotion() {
+    RegisterCourseAreas();
+    TFrameFrm f(QStringLiteral(QUARVEL_CONTENT_DIR));
+    f.resize(1024, 768);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Topics->SelectTopic(7);
+    TFrameProbe probe;
+    probe.WatchView(&f);
+    QSignalSpy moving(&probe, &TFrameProbe::FramePresented);
+    QSignalSpy stills(&probe, &TFrameProbe::StillPresented);
+    // Without MotionOnly every frame counts: the first frame of a topic is a still.
+    f.Host->GLViewer->RequestFrame();
+    QTRY_VERIFY(moving.count() >= 1);
+    QCOMPARE(stills.count(), 0);
+
+    probe.MotionOnly = true;
+    moving.clear();
+    StartTopicAnimation(&f, 7);
+    QVERIFY(f.Host->TimerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Host->TimerRunning(), 10000); // the satellite has landed
+    QVERIFY2(moving.count() >= 10, qPrintable(QString::number(moving.count())));
+    QTRY_VERIFY(stills.count() >= 1); // the still after the landing
+    QTest::qWait(100);
+    QVERIFY2(stills.count() <= 2, qPrintable(QString::number(stills.count()))); // none in the motion
+    // A Start on the ground: its first step stops it, and a still follows.
+    const int before = stills.count();
+    StartTopicAnimation(&f, 7);
+    QTRY_VERIFY(stills.count() > before);
+    QVERIFY(!f.Host->TimerRunning());
+    probe.Clear();
+    QVERIFY(!probe.MotionOnly);
 }
 
 QUARVEL_GUI_TEST_MAIN(TestCourseBench)
