@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         }
     }
     // The warm-up draws off the screen and keeps its window's settings to
-    // itself: the pupil's are not touched.
+    // itself: the pupil's are not touched. Both are set before the
+    // application object exists, so before the options are parsed.
     std::optional<QTemporaryDir> warmUpSettings;
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--warm-up" && !warmUpSettings) {
