@@ -1,5 +1,4 @@
 #include "scene/viewer.h"
-#include "scene/texturelevels.h"
 
 #include "scene/camera.h"
 #include "common/errors.h"
@@ -92,69 +91,6 @@ bool ProbeMultisampling() { return Probe().Multisampled; }
 
 QString SceneDriverName() { return Probe().Name; }
 
-TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer(viewer) {
-    connect(viewer, &QOpenGLWindow::frameSwapped, this, &TSceneCadencer::FrameDone);
-    m_hold.setSingleShot(true);
-    connect(&m_hold, &QTimer::timeout, this, &TSceneCadencer::Resume);
-}
-
-void TSceneCadencer::Hold(int ms) {
-    if (!m_enabled)
-        return;
-    m_hold.start(ms);
-    // The frame already asked for would be drawn before the click's page is
-    // even decided, holding this thread for as long as the drawing threads
-    // take: it waits with the rest.
-    if (m_viewer->CancelFrameRequest())
-        m_frameWaiting = true;
-}
-
-void TSceneCadencer::Resume() {
-    m_hold.stop();
-    if (!m_frameWaiting)
-        return;
-    m_frameWaiting = false;
-    if (m_enabled) {
-        m_afterHold = true;
-        m_viewer->RequestFrame();
-    }
-}
-
-void TSceneCadencer::SetEnabled(bool on) {
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    m_hold.stop();
-    m_frameWaiting = m_afterHold = false;
-    const bool reduced = !Quality.Multisample();
-    Quality.SetMoving(on);
-    if (on) {
-        m_clock.start();
-        m_viewer->RequestFrame();
-    } else if (reduced && m_viewer->Shown()) {
-        // The still picture, multisampled again; a hidden view (the topic
-        // has changed) draws nothing until it is shown again.
-        m_viewer->update();
-    }
-}
-
-void TSceneCadencer::FrameDone() {
-    if (!m_enabled)
-        return;
-    const double dt = m_clock.nsecsElapsed() / 1e9;
-    m_clock.restart();
-    if (!m_afterHold) // a wait of ours says nothing about the scene's cost
-        Quality.FrameTook(dt * 1000, m_viewer->LastFrameMultisampled());
-    m_afterHold = false;
-    emit Progress(dt);
-    if (!m_enabled)
-        return;
-    if (m_hold.isActive())
-        m_frameWaiting = true;
-    else
-        m_viewer->RequestFrame();
-}
-
 void TSceneViewer::RequestFrame() {
     if (!m_cadencer->DirectPacing) {
         update();
@@ -220,174 +156,26 @@ void TSceneViewer::SetPointer(Qt::CursorShape shape) { setCursor(shape); }
 
 TSceneViewer::~TSceneViewer() {
     makeCurrent();
-    if (m_gl)
-        ReleaseUnusedGpuData(-1);
+    m_gpu.ReleaseUnused(-1);
     m_multisampleBuffer.reset();
     doneCurrent();
 }
 
-const TSceneViewer::TGpuMesh& TSceneViewer::GpuMesh(TSceneObject* object) {
-    const quint64 version = object->GeometryVersion();
-    auto it = m_meshes.find(version);
-    if (it == m_meshes.end()) {
-        TGpuMesh g;
-        Upload(object->Geometry(), g);
-        it = m_meshes.insert(version, g);
-    }
-    it->LastFrame = m_frame;
-    return *it;
-}
-
-void TSceneViewer::Upload(const TMesh& mesh, TGpuMesh& g) {
-    const std::size_t n = mesh.Positions.size();
-    g.NormalOffset = n * sizeof(QVector3D);
-    g.TexOffset = g.NormalOffset + n * sizeof(QVector3D);
-    g.ColorOffset = g.TexOffset + n * sizeof(QVector2D);
-    const std::size_t total = g.ColorOffset + mesh.Colors.size() * sizeof(QVector4D);
-    const std::size_t indexBytes = mesh.Indices.size() * sizeof(std::uint32_t);
-    // Buffers of the same size are written over in place: a fresh buffer
-    // each time costs the driver an allocation (copies that move every
-    // frame are uploaded every frame).
-    const bool reuse = g.Vertices != 0 && g.VertexBytes == total;
-    if (!g.Vertices)
-        m_gl->glGenBuffers(1, &g.Vertices);
-    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.Vertices);
-    if (!reuse)
-        m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total), nullptr, GL_STATIC_DRAW);
-    g.VertexBytes = total;
-    m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.NormalOffset), mesh.Positions.data());
-    m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.NormalOffset), GLsizeiptr(g.TexOffset - g.NormalOffset),
-                          mesh.Normals.data());
-    m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.TexOffset), GLsizeiptr(g.ColorOffset - g.TexOffset),
-                          mesh.TexCoords.data());
-    if (!mesh.Colors.empty())
-        m_gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.ColorOffset), GLsizeiptr(total - g.ColorOffset),
-                              mesh.Colors.data());
-    if (!g.Indices)
-        m_gl->glGenBuffers(1, &g.Indices);
-    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
-    // The indices of merged copies vary in number as faces turn towards
-    // the eye and away: the buffer stays at the largest size asked for.
-    if (reuse && indexBytes <= g.IndexBytes) {
-        m_gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.Indices.data());
-    } else {
-        m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.Indices.data(), GL_STATIC_DRAW);
-        g.IndexBytes = indexBytes;
-    }
-    m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
-
-namespace {
-// A batch of proxies stands for the merged copies; it draws what it holds.
-class TMergedMesh : public TCustomSceneObject {
-public:
-    TMesh Merged;
-    bool Closed = false;
-    bool IsClosed() const override { return Closed; }
-
-protected:
-    void BuildGeometry(TMesh& mesh) override { mesh = std::move(Merged); } // built once
-};
-} // namespace
-
 void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view) {
-    // A closed shape's faces turned away from the eye are hidden by its
-    // others; left out here, they cost the driver nothing. On software
-    // OpenGL the culling it would do costs more than this: HCMODEL's 525
-    // balls of 200 triangles each took 15% less time a frame.
-    const bool closed = group.front()->Object->IsClosed();
-    const QVector3D eye = closed ? Camera->AbsolutePosition() : QVector3D();
-    // The key covers the shared geometry, every copy's placement and, for
-    // a closed shape, the eye.
-    quint64 key = group.front()->Object->GeometryVersion() * 1099511628211ull;
-    const auto mix = [&key](const float* f, int n) {
-        for (int i = 0; i < n; ++i) {
-            quint32 bits;
-            std::memcpy(&bits, f + i, 4);
-            key = (key ^ bits) * 1099511628211ull;
-        }
-    };
-    for (const TDrawItem* item : group)
-        mix(item->Matrix.constData(), 16);
-    if (closed) {
-        const float at[3] = {eye.x(), eye.y(), eye.z()};
-        mix(at, 3);
-    }
-    auto& batch = m_batches[{group.front()->Object->GeometryVersion(), group.front()->Material}];
-    if (!batch)
-        batch = std::make_unique<TBatch>();
-    batch->LastFrame = m_frame;
-    if (batch->Key != key || batch->Holder.Count() == 0) {
-        batch->Key = key;
-        // The merged mesh it held is not drawn again: its buffers take the
-        // new one now, rather than new buffers each time with the old ones
-        // kept for 120 frames (copies that move every frame would keep a
-        // few hundred megabytes of them).
-        TGpuMesh buffers;
-        if (batch->Holder.Count() > 0)
-            buffers = m_meshes.take(batch->Holder.Child(0)->GeometryVersion());
-        batch->Holder.DeleteChildren();
-        auto* merged = batch->Holder.AddNew<TMergedMesh>();
-        merged->Closed = closed;
-        const TMesh& source = group.front()->Object->Geometry();
-        TMesh& mesh = merged->Merged;
-        mesh.Positions.reserve(group.size() * source.Positions.size());
-        mesh.Normals.reserve(group.size() * source.Positions.size());
-        mesh.TexCoords.reserve(group.size() * source.Positions.size());
-        mesh.Indices.reserve(group.size() * source.Indices.size());
-        for (const TDrawItem* item : group)
-            mesh.Append(source, item->Matrix);
-        if (closed)
-            mesh.DropFacesAwayFrom(eye);
-        if (buffers.Vertices) {
-            Upload(merged->Geometry(), buffers);
-            m_meshes.insert(merged->GeometryVersion(), buffers);
-        }
-    }
-    const TDrawItem whole{batch->Holder.Child(0), QMatrix4x4(), nullptr, group.front()->Material};
+    TSceneObject* merged = m_gpu.Merged(group, Camera->AbsolutePosition());
+    const TDrawItem whole{merged, QMatrix4x4(), nullptr, group.front()->Material};
     DrawItem(whole, view);
 }
 
-namespace {
-// What the view has not drawn for this many frames belongs to objects that
-// are gone or changed: every build of a topic makes new geometry and loads
-// its pictures afresh.
-constexpr int kUnusedFrames = 120;
-
-// Erases the entries of `cache` (values with a LastFrame) not drawn for
-// more than `unused` frames, handing each to `release` first.
-template <class Cache, class Release> void ReleaseUnused(Cache& cache, int frame, int unused, Release release) {
-    for (auto it = cache.begin(); it != cache.end();) {
-        if (frame - it->LastFrame > unused) {
-            release(*it);
-            it = cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-} // namespace
-
 void TSceneViewer::ReleaseGpuData() {
     m_plainFirstFrame = true;
-    if (!m_gl) { // nothing was ever uploaded
-        m_batches.clear();
+    if (!m_gl) { // nothing was ever uploaded: no context to make current
+        m_gpu.ReleaseUnused(-1);
         return;
     }
     makeCurrent();
-    ReleaseUnusedGpuData(-1);
+    m_gpu.ReleaseUnused(-1);
     doneCurrent();
-}
-
-void TSceneViewer::ReleaseUnusedGpuData(int unusedFrames) {
-    for (auto it = m_batches.begin(); it != m_batches.end();)
-        it = m_frame - it->second->LastFrame > unusedFrames ? m_batches.erase(it) : std::next(it);
-    ReleaseUnused(m_meshes, m_frame, unusedFrames, [this](const TGpuMesh& g) {
-        m_gl->glDeleteBuffers(1, &g.Vertices);
-        m_gl->glDeleteBuffers(1, &g.Indices);
-    });
-    ReleaseUnused(m_textures, m_frame, unusedFrames, [this](const TGpuTexture& t) { m_gl->glDeleteTextures(1, &t.Texture); });
 }
 
 void CheckSceneContext(QOpenGLContext* context) {
@@ -402,6 +190,7 @@ void TSceneViewer::initializeGL() {
     CheckSceneContext(context());
     m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context());
     m_gl->initializeOpenGLFunctions();
+    m_gpu.SetFunctions(m_gl);
     m_samples = FrameBufferSamples(context());
 }
 
@@ -542,9 +331,7 @@ void TSceneViewer::DrawScene() {
         gl.glDisable(GL_MULTISAMPLE);
 
     m_stateDirty = true;
-    ++m_frame;
-    if (m_frame % 60 == 0)
-        ReleaseUnusedGpuData(kUnusedFrames);
+    m_gpu.BeginFrame();
     const QMatrix4x4 projection = Camera->ProjectionMatrix(size(), FieldOfView);
     const QMatrix4x4 view = Camera->ViewMatrix();
     gl.glMatrixMode(GL_PROJECTION);
@@ -721,33 +508,6 @@ void TSceneViewer::SetupLights(const QMatrix4x4& view) {
     gl.glLoadIdentity();
 }
 
-GLuint TSceneViewer::TextureFor(const TMaterial& m) {
-    const quint64 key = m.TextureVersion() * 4 + (m.AlphaFromIntensity ? 2 : 0) + (m.Mipmapped ? 1 : 0);
-    TGpuTexture& cached = m_textures[key];
-    cached.LastFrame = m_frame;
-    if (cached.Texture)
-        return cached.Texture;
-    QOpenGLFunctions_2_1& gl = *m_gl;
-    const std::vector<QImage> levels = TextureLevels(m.Texture, m.AlphaFromIntensity, m.Mipmapped);
-    gl.glGenTextures(1, &cached.Texture);
-    gl.glBindTexture(GL_TEXTURE_2D, cached.Texture);
-    // Each level given whole with glTexImage2D: Mesa's software driver
-    // spent 130 ms on the first write into storage allocated beforehand
-    // (glTexStorage2D, then glTexSubImage2D, as QOpenGLTexture does it),
-    // against 13 ms this way for the Earth's 2048 x 1024 and its levels.
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (int level = 0; level < int(levels.size()); ++level)
-        gl.glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, levels[level].width(), levels[level].height(), 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, levels[level].constBits());
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, int(levels.size()) - 1);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m.Mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return cached.Texture;
-}
-
 void TSceneViewer::ApplyMaterial(const TMaterial& m, bool lit) {
     QOpenGLFunctions_2_1& gl = *m_gl;
     // Vertex colours: unlit they are drawn as they are; lit they stand for
@@ -791,7 +551,7 @@ void TSceneViewer::ApplyMaterial(const TMaterial& m, bool lit) {
     gl.glLoadIdentity();
     if (m.HasTexture()) {
         gl.glEnable(GL_TEXTURE_2D);
-        gl.glBindTexture(GL_TEXTURE_2D, TextureFor(m));
+        gl.glBindTexture(GL_TEXTURE_2D, m_gpu.Texture(m));
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m.TextureMode == TTextureMode::Replace ? GL_REPLACE : GL_MODULATE);
         gl.glTranslatef(m.TextureOffset.x(), m.TextureOffset.y(), 0);
         gl.glScalef(m.TextureScale.x(), m.TextureScale.y(), 1);
@@ -831,7 +591,7 @@ void TSceneViewer::DrawItem(const TDrawItem& item, const QMatrix4x4& view) {
         gl.glEnable(GL_CULL_FACE);
     else
         gl.glDisable(GL_CULL_FACE);
-    const TGpuMesh& gpu = GpuMesh(item.Object);
+    const TGpuCache::TMeshBuffers& gpu = m_gpu.Mesh(item.Object);
     auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     gl.glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);

@@ -5,22 +5,19 @@
 // transparent ones after, farthest first. The frame timer reports the
 // seconds elapsed after every drawn frame while it runs.
 
-#include "scene/motionquality.h"
+#include "scene/gpucache.h"
 #include "scene/picking.h"
+#include "scene/scenecadencer.h"
 
 #include <QColor>
-#include <QElapsedTimer>
-#include <QHash>
-#include <map>
-#include <memory>
 #include <QMouseEvent>
 #include <QOpenGLWindow>
 #include <QTimer>
-
-class QOpenGLFramebufferObject;
 #include <QWheelEvent>
+#include <memory>
 #include <qopengl.h>
 
+class QOpenGLFramebufferObject;
 class QOpenGLFunctions_2_1;
 
 namespace quarvel {
@@ -35,46 +32,6 @@ class TSceneViewer;
 // Throws EOpenGLError unless `context` is a valid context with the OpenGL 2.1
 // compatibility functions the view draws with.
 void CheckSceneContext(QOpenGLContext* context);
-
-// Reports the time between drawn frames while enabled, and keeps frames coming.
-class TSceneCadencer : public QObject {
-    Q_OBJECT
-public:
-    explicit TSceneCadencer(TSceneViewer* viewer);
-    bool Enabled() const { return m_enabled; }
-    void SetEnabled(bool on);
-    // The next frame is asked for as soon as one is on the screen. With the
-    // window system's pacing it waits for the platform's update timer, and
-    // behind it for the main window's own repaint (a moving scroll bar, a
-    // label), which with the web view inside is composed with OpenGL as a
-    // whole window: on software OpenGL that held a light scene to about 15 ms
-    // a frame. Direct pacing draws the next frame from a zero timer; the
-    // widgets' repaints keep their own timer and the event loop goes on
-    // serving input, timers and the web engine between frames.
-    static constexpr bool kDirectPacing = true;
-    bool DirectPacing = kDirectPacing;
-    TMotionQuality Quality;
-    // A page is about to load. The web engine decides a page click on this
-    // thread, and its page is drawn beside the view's drawing threads: an
-    // animation drawn back to back held a click on a topic for up to 100 ms
-    // before its page (and its model) even began. The next frames wait
-    // until Resume() or for `ms` at most; the animation then goes on where
-    // the time has taken it. A view that is not animating is not held.
-    void Hold(int ms);
-    void Resume();
-    bool Holding() const { return m_hold.isActive(); }
-signals:
-    void Progress(double deltaSeconds);
-
-private:
-    void FrameDone();
-    TSceneViewer* m_viewer;
-    QElapsedTimer m_clock;
-    bool m_enabled = false;
-    QTimer m_hold;
-    bool m_frameWaiting = false; // a frame was due during the hold
-    bool m_afterHold = false;    // the next frame's time includes the hold
-};
 
 // The view is a window of its own, shown inside the main window through a
 // container: its frames reach the screen without the rest of the window
@@ -123,12 +80,12 @@ public:
     double MeasureFrameTime(int frames);
     // Pictures and meshes held on the graphics side; what has not been
     // drawn for 120 frames is let go.
-    int UploadedTextureCount() const { return int(m_textures.size()); }
+    int UploadedTextureCount() const { return m_gpu.TextureCount(); }
     // Lets go of everything uploaded at once (the scene was taken down).
     // The next scene's first frame is drawn without multisampling, to be
     // shown sooner, and a multisampled one follows it.
     void ReleaseGpuData();
-    int UploadedMeshCount() const { return int(m_meshes.size()); }
+    int UploadedMeshCount() const { return m_gpu.MeshCount(); }
 
 signals:
     void AfterRender();
@@ -149,44 +106,17 @@ private:
     void SetupLights(const QMatrix4x4& view);
     void DrawItem(const TDrawItem& item, const QMatrix4x4& view);
     void DrawMirror(const TDrawItem& item, const QMatrix4x4& view);
+    // Many copies of one geometry in one material (proxies), drawn as one
+    // merged mesh in scene coordinates.
+    void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view);
     void ApplyMaterial(const TMaterial& m, bool lit);
-    GLuint TextureFor(const TMaterial& m); // uploaded on first use
     std::vector<TScreenText*> CollectTexts() const;
     void DrawTexts(QPainter& p, const std::vector<TScreenText*>& texts);
 
     QOpenGLFunctions_2_1* m_gl = nullptr;
     TSceneCadencer* m_cadencer;
     QTimer m_frameTimer; // direct pacing: the next frame, drawn on the next turn
-    // Uploaded pictures by texture version and upload options: copies of
-    // a material (an object's own, a face group's) share one upload.
-    struct TGpuTexture {
-        GLuint Texture = 0;
-        int LastFrame = 0;
-    };
-    QHash<quint64, TGpuTexture> m_textures;
-    // Geometry kept in buffers on the graphics side, by its version.
-    struct TGpuMesh {
-        GLuint Vertices = 0, Indices = 0;
-        std::size_t NormalOffset = 0, TexOffset = 0, ColorOffset = 0;
-        std::size_t VertexBytes = 0, IndexBytes = 0; // as allocated
-        int LastFrame = 0;
-    };
-    QHash<quint64, TGpuMesh> m_meshes;
-    // Many copies of one geometry in one material (proxies) are drawn as
-    // one mesh in scene coordinates, rebuilt only when one of them moves
-    // (or, for closed shapes, whose faces turned away from the eye are
-    // left out of it, when the eye moves).
-    struct TBatch {
-        quint64 Key = 0;
-        TDummyCube Holder; // owns the merged mesh as a renderable object
-        int LastFrame = 0;
-    };
-    std::map<std::pair<quint64, const TMaterial*>, std::unique_ptr<TBatch>> m_batches;
-    void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view);
-    int m_frame = 0;
-    const TGpuMesh& GpuMesh(TSceneObject* object);
-    void Upload(const TMesh& mesh, TGpuMesh& g);
-    void ReleaseUnusedGpuData(int unusedFrames); // -1: everything
+    TGpuCache m_gpu;
     int m_samples = 0; // of the multisampled picture (0: none to be had)
     bool m_multisampled = false;
     int m_items = 0;
