@@ -80,16 +80,20 @@ protected:
 };
 } // namespace
 
-TSceneObject* TGpuCache::Merged(const std::vector<const TDrawItem*>& group, const QVector3D& eyeAt) {
+TSceneObject* TGpuCache::Merged(const std::vector<const TDrawItem*>& group, const QVector3D& eyeAt,
+                                float radiusPixels) {
     // A closed shape's faces turned away from the eye are hidden by its
     // others; left out here, they cost the driver nothing. On software
     // OpenGL the culling it would do costs more than this: HCMODEL's 525
     // balls of 200 triangles each took 15% less time a frame.
     const bool closed = group.front()->Object->IsClosed();
     const QVector3D eye = closed ? eyeAt : QVector3D();
-    // The key covers the shared geometry, every copy's placement and, for
-    // a closed shape, the eye.
-    quint64 key = group.front()->Object->GeometryVersion() * 1099511628211ull;
+    // Far from the eye a coarser mesh of the shape may stand for it.
+    const TMesh* coarse = group.front()->Object->GeometryAtSize(radiusPixels);
+    const TMesh& source = coarse ? *coarse : group.front()->Object->Geometry();
+    // The key covers the shared geometry and its detail, every copy's
+    // placement and, for a closed shape, the eye.
+    quint64 key = (group.front()->Object->GeometryVersion() * 1099511628211ull) ^ source.Indices.size();
     const auto mix = [&key](const float* f, int n) {
         for (int i = 0; i < n; ++i) {
             quint32 bits;
@@ -119,7 +123,6 @@ TSceneObject* TGpuCache::Merged(const std::vector<const TDrawItem*>& group, cons
         batch->Holder.DeleteChildren();
         auto* merged = batch->Holder.AddNew<TMergedMesh>();
         merged->Closed = closed;
-        const TMesh& source = group.front()->Object->Geometry();
         TMesh& mesh = merged->Merged;
         mesh.Positions.reserve(group.size() * source.Positions.size());
         mesh.Normals.reserve(group.size() * source.Positions.size());

@@ -51,8 +51,10 @@ public:
     // The copies of `group` (one geometry in one material, each with its
     // own placement) as one object in scene coordinates. It is merged again
     // only when a copy moved, or, for a closed shape, whose faces turned
-    // away from `eye` are left out of it, when the eye moved.
-    TSceneObject* Merged(const std::vector<const TDrawItem*>& group, const QVector3D& eye);
+    // away from `eye` are left out of it, when the eye moved. The nearest
+    // copy's largest half-extent spans `radiusPixels` on the screen: a
+    // shape may then be merged from a coarser mesh (GeometryAtSize).
+    TSceneObject* Merged(const std::vector<const TDrawItem*>& group, const QVector3D& eye, float radiusPixels);
     // Lets go of what was not used for `unusedFrames` frames (-1: everything).
     void ReleaseUnused(int unusedFrames);
 

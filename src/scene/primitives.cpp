@@ -1,5 +1,6 @@
 #include "scene/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,9 +46,40 @@ void YCap(TMesh& mesh, float y, float inner, float outer, int slices, int loops,
 }
 } // namespace
 
-void TSphere::BuildGeometry(TMesh& mesh) {
+void TSphere::BuildGeometry(TMesh& mesh) { Build(mesh, m_slices, m_stacks); }
+
+int TSphere::StepsAtSize(float degrees, float radiusPixels, int most, int least) {
+    // A chord across an arc of angle a strays r (1 - cos(a / 2)) from it.
+    constexpr float kOutlinePixels = 0.5f;
+    const float c = 1 - kOutlinePixels / std::max(radiusPixels, 1e-3f);
+    const float step = c <= -1 ? 2 * kPi : 2 * std::acos(c);
+    const int steps = int(std::ceil(Rad(std::abs(degrees)) / step - 1e-4f));
+    return std::min(most, std::max(least, steps));
+}
+
+const TMesh* TSphere::GeometryAtSize(float radiusPixels) {
+    // Larger, a facet's shading spans pixels enough to be seen: a shiny
+    // ball with 7 stacks for 10 lit a third of its pixels differently.
+    if (radiusPixels > kCoarseAtMostPixels)
+        return nullptr;
+    const int slices = StepsAtSize(m_stop - m_start, radiusPixels, m_slices, 8);
+    const int stacks = StepsAtSize(m_top - m_bottom, radiusPixels, m_stacks, 6);
+    if (slices == m_slices && stacks == m_stacks)
+        return nullptr;
+    const quint64 version = GeometryVersion();
+    if (version != m_coarseVersion || slices != m_coarseSlices || stacks != m_coarseStacks) {
+        m_coarse = TMesh();
+        Build(m_coarse, slices, stacks);
+        m_coarseVersion = version;
+        m_coarseSlices = slices;
+        m_coarseStacks = stacks;
+    }
+    return &m_coarse;
+}
+
+void TSphere::Build(TMesh& mesh, int slices, int stacks) const {
     const float lat0 = Rad(m_bottom), lat1 = Rad(m_top), lon0 = Rad(m_start), lon1 = Rad(m_stop);
-    Grid(mesh, m_slices, m_stacks, [&](float u, float v) {
+    Grid(mesh, slices, stacks, [&](float u, float v) {
         const float lat = lat0 + (lat1 - lat0) * v, lon = lon0 + (lon1 - lon0) * u;
         const QVector3D n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
         return std::pair{n * m_radius, n};

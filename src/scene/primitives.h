@@ -25,14 +25,27 @@ public:
     void SetLatitudes(float bottom, float top) { m_bottom = bottom, m_top = top, GeometryChanged(); }
     void SetLongitudes(float start, float stop) { m_start = start, m_stop = stop, GeometryChanged(); }
     bool IsClosed() const override { return m_bottom <= -90 && m_top >= 90 && m_stop - m_start >= 360; }
+    // Small on the screen (at most 8 pixels in radius), the sphere is drawn
+    // with as few slices and stacks as keep its outline within half a pixel
+    // of the true one, but at least 8 and 6: HCMODEL's balls, 6 pixels in
+    // radius, are drawn with 96 triangles, not 200.
+    static constexpr float kCoarseAtMostPixels = 8;
+    const TMesh* GeometryAtSize(float radiusPixels) override;
+    // The slices (or stacks) an arc of `degrees` needs at that size: at
+    // most `most`, at least `least`.
+    static int StepsAtSize(float degrees, float radiusPixels, int most, int least);
 
 protected:
     void BuildGeometry(TMesh& mesh) override;
 
 private:
+    void Build(TMesh& mesh, int slices, int stacks) const;
     float m_radius = 0.5f;
     int m_slices = 16, m_stacks = 16;
     float m_bottom = -90, m_top = 90, m_start = 0, m_stop = 360;
+    TMesh m_coarse; // the last coarser mesh given, of this geometry version:
+    quint64 m_coarseVersion = 0;
+    int m_coarseSlices = 0, m_coarseStacks = 0;
 };
 
 // A box centred on the origin: width along x, height along y, depth along z.

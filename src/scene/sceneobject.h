@@ -182,6 +182,13 @@ public:
     const TTriangleTree& PickTree();
     // A closed solid is seen only from outside: its back faces are skipped.
     virtual bool IsClosed() const { return false; }
+    // The geometry to draw when its largest half-extent spans `radiusPixels`
+    // on the screen: a shape that looks the same there with fewer triangles
+    // gives a coarser mesh, kept until the next call; nullptr: Geometry().
+    virtual const TMesh* GeometryAtSize(float radiusPixels) {
+        (void)radiusPixels;
+        return nullptr;
+    }
 
     // A proxy draws its master's subtree at its own place: with the
     // master's own placement applied on top unless "objects only".

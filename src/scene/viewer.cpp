@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace quarvel {
 
@@ -161,8 +162,36 @@ TSceneViewer::~TSceneViewer() {
     doneCurrent();
 }
 
-void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view) {
-    TSceneObject* merged = m_gpu.Merged(group, Camera->AbsolutePosition());
+namespace {
+// How many pixels the largest half-extent of the group's nearest copy spans.
+float PixelRadius(const std::vector<const TDrawItem*>& group, const QMatrix4x4& view,
+                  const QMatrix4x4& projection, QSize pixels) {
+    const auto& [lo, hi] = group.front()->Object->GeometryBounds();
+    const QVector3D half = (hi - lo) / 2, centre = (hi + lo) / 2;
+    const float extent = std::max({half.x(), half.y(), half.z()});
+    // Pixels a unit spans at w = 1; the field of view spans the narrower side.
+    const float scale = std::max(projection(0, 0) * pixels.width(), projection(1, 1) * pixels.height()) / 2;
+    float most = 0;
+    for (const TDrawItem* item : group) {
+        const QMatrix4x4 m = view * item->Matrix;
+        float grow = 0;
+        for (int c = 0; c < 3; ++c)
+            grow = std::max(grow, m.column(c).toVector3D().length());
+        const QVector3D at = m.map(centre);
+        const float w = projection(3, 0) * at.x() + projection(3, 1) * at.y() + projection(3, 2) * at.z() +
+                        projection(3, 3);
+        if (w <= 1e-4f) // at or behind the eye: drawn in full
+            return std::numeric_limits<float>::max();
+        most = std::max(most, extent * grow * scale / w);
+    }
+    return most;
+}
+} // namespace
+
+void TSceneViewer::DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view,
+                               const QMatrix4x4& projection) {
+    const float radius = PixelRadius(group, view, projection, size() * devicePixelRatio());
+    TSceneObject* merged = m_gpu.Merged(group, Camera->AbsolutePosition(), radius);
     const TDrawItem whole{merged, QMatrix4x4(), nullptr, group.front()->Material};
     DrawItem(whole, view);
 }
@@ -393,7 +422,7 @@ void TSceneViewer::DrawScene() {
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [nearest, group] : ordered) {
         if (group->size() >= 8)
-            DrawBatched(*group, view);
+            DrawBatched(*group, view, projection);
         else
             for (const TDrawItem* item : *group)
                 DrawItem(*item, view);

@@ -108,7 +108,7 @@ private:
     void DrawMirror(const TDrawItem& item, const QMatrix4x4& view);
     // Many copies of one geometry in one material (proxies), drawn as one
     // merged mesh in scene coordinates.
-    void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view);
+    void DrawBatched(std::vector<const TDrawItem*>& group, const QMatrix4x4& view, const QMatrix4x4& projection);
     void ApplyMaterial(const TMaterial& m, bool lit);
     std::vector<TScreenText*> CollectTexts() const;
     void DrawTexts(QPainter& p, const std::vector<TScreenText*>& texts);

@@ -100,6 +100,11 @@ private slots:
     void scaleInTheObjectsOwnFrame();
     void treeOperations();
     void sphereGeometry();
+    void sphereStepsAtSize_data();
+    void sphereStepsAtSize();
+    void sphereStepsKeepTheOutlineWithinHalfAPixel();
+    void smallSpheresDrawnCoarser_data();
+    void smallSpheresDrawnCoarser();
     void boxWithFacesLeftOut();
     void facesAwayFromTheEyeDropped_data();
     void facesAwayFromTheEyeDropped();
@@ -221,6 +226,84 @@ void TestScene::sphereGeometry() {
     QVERIFY(FacesOutward(m, {}));
     for (std::size_t i = 0; i < m.Positions.size(); ++i)
         QVERIFY(Near(m.Normals[i] * 2, m.Positions[i]));
+}
+
+void TestScene::sphereStepsAtSize_data() {
+    QTest::addColumn<float>("degrees");
+    QTest::addColumn<float>("pixels");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("round, 6.4 px") << 360.f << 6.4f << 100 << 1 << 8;
+    QTest::newRow("pole to pole, 6.4 px") << 180.f << 6.4f << 100 << 1 << 4;
+    QTest::newRow("round, 50 px") << 360.f << 50.f << 100 << 1 << 23;
+    QTest::newRow("no more than the sphere has") << 360.f << 50.f << 10 << 1 << 10;
+    QTest::newRow("no fewer than the least") << 180.f << 6.4f << 100 << 6 << 6;
+    QTest::newRow("a fifth of a pixel") << 360.f << 0.2f << 100 << 1 << 1;
+    QTest::newRow("no size at all") << 360.f << 0.f << 100 << 3 << 3;
+}
+
+void TestScene::sphereStepsAtSize() {
+    QFETCH(float, degrees);
+    QFETCH(float, pixels);
+    QFETCH(int, most);
+    QFETCH(int, least);
+    QFETCH(int, steps);
+    QCOMPARE(TSphere::StepsAtSize(degrees, pixels, most, least), steps);
+}
+
+void TestScene::sphereStepsKeepTheOutlineWithinHalfAPixel() {
+    // Enough steps round the circle that no chord strays half a pixel from
+    // it, and one fewer would.
+    const double pi = std::acos(-1.0);
+    for (float pixels = 0.3f; pixels < 300; pixels *= 1.07f) {
+        const int n = TSphere::StepsAtSize(360, pixels, 100000, 1);
+        const auto strays = [pixels, pi](int steps) { return pixels * (1 - std::cos(pi / steps)); };
+        QVERIFY2(strays(n) <= 0.5 + 1e-4, qPrintable(QStringLiteral("%1 px: %2 steps").arg(pixels).arg(n)));
+        if (n > 1)
+            QVERIFY2(strays(n - 1) > 0.5, qPrintable(QStringLiteral("%1 px: %2 steps").arg(pixels).arg(n)));
+    }
+}
+
+void TestScene::smallSpheresDrawnCoarser_data() {
+    QTest::addColumn<int>("slices");
+    QTest::addColumn<int>("stacks");
+    QTest::addColumn<float>("pixels");
+    QTest::addColumn<int>("triangles"); // 0: the sphere's own geometry
+    QTest::newRow("near") << 10 << 10 << 20.f << 0;
+    QTest::newRow("just over the limit") << 10 << 10 << 8.1f << 0;
+    QTest::newRow("at the limit") << 10 << 10 << 8.f << 9 * 6 * 2;
+    QTest::newRow("HCMODEL's balls") << 10 << 10 << 6.4f << 8 * 6 * 2;
+    QTest::newRow("a dot") << 10 << 10 << 0.5f << 8 * 6 * 2;
+    QTest::newRow("already as coarse as allowed") << 8 << 6 << 3.f << 0;
+    QTest::newRow("fine sphere, far") << 32 << 16 << 4.f << 8 * 6 * 2;
+}
+
+void TestScene::smallSpheresDrawnCoarser() {
+    QFETCH(int, slices);
+    QFETCH(int, stacks);
+    QFETCH(float, pixels);
+    QFETCH(int, triangles);
+    TSphere s;
+    s.SetSlices(slices);
+    s.SetStacks(stacks);
+    s.SetRadius(0.5f);
+    const TMesh* coarse = s.GeometryAtSize(pixels);
+    if (triangles == 0) {
+        QVERIFY(!coarse);
+        return;
+    }
+    QVERIFY(coarse);
+    QCOMPARE(coarse->TriangleCount(), std::size_t(triangles));
+    QVERIFY(FacesOutward(*coarse, {}));
+    // The coarser mesh follows the sphere's changes.
+    s.SetRadius(2);
+    coarse = s.GeometryAtSize(pixels);
+    QVERIFY(coarse);
+    for (std::size_t i = 0; i < coarse->Positions.size(); ++i) {
+        QVERIFY(std::abs(coarse->Positions[i].length() - 2) < 1e-4f);
+        QVERIFY(Near(coarse->Normals[i] * 2, coarse->Positions[i]));
+    }
 }
 
 void TestScene::boxWithFacesLeftOut() {

@@ -4,6 +4,7 @@
 #include "scene/material.h"
 #include "scene/primitives.h"
 #include "scene/solids.h"
+#include "scene/traversal.h"
 #include "scene/viewer.h"
 #include "common/errors.h"
 
@@ -115,6 +116,8 @@ private slots:
     void objectsGoneReleaseTheirUploads();
     void movingCopiesKeepOneUpload();
     void mergedCopiesLookLikeSeparateShapes();
+    void farCopiesMergedFromACoarserMesh();
+    void smallCopiesKeepTheirOutline();
     void multisampledFramesSmoothEdges();
     void heldFramesWaitForTheResume();
     void viewHiddenForAnotherTopicDrawsNothing();
@@ -475,6 +478,85 @@ void TestSceneRender::mergedCopiesLookLikeSeparateShapes() {
         }
     QVERIFY2(lit > 4000, qPrintable(QString::number(lit)));
     QVERIFY2(differing < lit / 200, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(lit)));
+}
+
+void TestSceneRender::farCopiesMergedFromACoarserMesh() {
+    // The merge follows the copies' size on the screen, both ways.
+    TDummyCube root;
+    auto* ball = root.AddNew<TSphere>();
+    ball->SetSlices(10);
+    ball->SetStacks(10);
+    for (int i = 0; i < 10; ++i) {
+        auto* copy = root.AddNew<TProxy>();
+        copy->Master = ball;
+        copy->ObjectsOnly = true;
+        copy->SetPosition(float(i), 0, 0);
+    }
+    std::vector<TDrawItem> items;
+    CollectDrawItems(&root, nullptr, items);
+    std::vector<const TDrawItem*> group;
+    for (const TDrawItem& item : items)
+        if (item.Object == ball)
+            group.push_back(&item);
+    QCOMPARE(group.size(), std::size_t(11)); // the ball and its copies
+    TGpuCache cache; // no context: nothing is uploaded
+    const QVector3D eye(4.5f, 0, 100);
+    const auto triangles = [&](float pixels) { return cache.Merged(group, eye, pixels)->Geometry().TriangleCount(); };
+    const std::size_t nearBy = triangles(30), far = triangles(6.4f), nearAgain = triangles(30);
+    // About half of each ball faces the eye: 100 of 200 triangles, 48 of 96.
+    QVERIFY2(nearBy >= 1000 && nearBy <= 1200, qPrintable(QString::number(nearBy)));
+    QVERIFY2(far >= 470 && far <= 580, qPrintable(QString::number(far)));
+    QCOMPARE(nearAgain, nearBy);
+}
+
+void TestSceneRender::smallCopiesKeepTheirOutline() {
+    // Balls under 8 pixels in radius: twelve copies merged from the coarser
+    // mesh against twelve balls drawn in full, flat white on black.
+    const auto draw = [](bool copies) {
+        TDummyCube root;
+        TSceneViewer viewer;
+        viewer.Antialiasing = false;
+        viewer.AmbientLevel = 0;
+        auto* camera = AddCamera(root, 4);
+        camera->SetPosition(1, 0.5f, 4);
+        if (!ShowScene(viewer, root, camera, QSize(240, 180)))
+            return QImage();
+        TSphere* master = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            const QVector3D at(float(i % 4) - 1.5f, float(i / 4) - 1, float(i % 3) * -0.5f);
+            if (copies && master) {
+                auto* copy = root.AddNew<TProxy>();
+                copy->Master = master;
+                copy->ObjectsOnly = true;
+                copy->SetPosition(at);
+                continue;
+            }
+            auto* ball = root.AddNew<TSphere>();
+            ball->SetRadius(0.2f);
+            ball->SetSlices(10);
+            ball->SetStacks(10);
+            ball->Material().Ambient = ball->Material().Diffuse = ball->Material().Specular = {0, 0, 0, 1};
+            ball->Material().Emission = {1, 1, 1, 1};
+            ball->SetPosition(at);
+            master = ball;
+        }
+        return viewer.Snapshot();
+    };
+    const QImage merged = draw(true), full = draw(false);
+    QVERIFY(!merged.isNull() && !full.isNull());
+    int litMerged = 0, litFull = 0, differing = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const bool a = qGray(merged.pixel(x, y)) > 127, b = qGray(full.pixel(x, y)) > 127;
+            litMerged += a;
+            litFull += b;
+            differing += a != b;
+        }
+    // Twelve discs of 4 to 6 pixels in radius; an outline within half a
+    // pixel changes a thin ring of each, a missing or misplaced ball far more.
+    QVERIFY2(litFull > 500 && litFull < 1500, qPrintable(QString::number(litFull)));
+    QVERIFY2(std::abs(litMerged - litFull) < litFull / 10, qPrintable(QStringLiteral("%1 against %2").arg(litMerged).arg(litFull)));
+    QVERIFY2(differing < litFull / 6, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(litFull)));
 }
 
 void TestSceneRender::multisampledFramesSmoothEdges() {
