@@ -97,6 +97,29 @@ bool ShowScene(TSceneViewer& viewer, TDummyCube& root, TCamera* camera, QSize si
     return QTest::qWaitForWindowExposed(&viewer);
 }
 
+// Twelve balls of 10 slices and stacks in three rows of four, `depth`
+// apart along z in turn: with `copies`, eleven are proxies of the first.
+void AddTwelveBalls(TDummyCube& root, bool copies, float radius, float depth, const TMaterial& look) {
+    TSphere* master = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        const QVector3D at(float(i % 4) - 1.5f, float(i / 4) - 1, float(i % 3) * depth);
+        if (copies && master) {
+            auto* copy = root.AddNew<TProxy>();
+            copy->Master = master;
+            copy->ObjectsOnly = true;
+            copy->SetPosition(at);
+            continue;
+        }
+        auto* ball = root.AddNew<TSphere>();
+        ball->SetRadius(radius);
+        ball->SetSlices(10);
+        ball->SetStacks(10);
+        ball->Material() = look;
+        ball->SetPosition(at);
+        master = ball;
+    }
+}
+
 float ColourDistance(const QColor& c, const QVector4D& v) {
     return std::max({std::abs(c.redF() - v.x()), std::abs(c.greenF() - v.y()), std::abs(c.blueF() - v.z())});
 }
@@ -443,24 +466,7 @@ void TestSceneRender::mergedCopiesLookLikeSeparateShapes() {
         look.Shininess = 100;
         auto* light = camera->AddNew<TLight>();
         light->SetPosition(10, 10, 10);
-        TSphere* master = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            const QVector3D at(float(i % 4) - 1.5f, float(i / 4) - 1, float(i % 3) * -0.7f);
-            if (copies && master) {
-                auto* copy = root.AddNew<TProxy>();
-                copy->Master = master;
-                copy->ObjectsOnly = true;
-                copy->SetPosition(at);
-                continue;
-            }
-            auto* ball = root.AddNew<TSphere>();
-            ball->SetRadius(0.45f);
-            ball->SetSlices(10);
-            ball->SetStacks(10);
-            ball->Material() = look;
-            ball->SetPosition(at);
-            master = ball;
-        }
+        AddTwelveBalls(root, copies, 0.45f, -0.7f, look);
         return viewer.Snapshot();
     };
     const QImage merged = draw(true), separate = draw(false);
@@ -521,25 +527,10 @@ void TestSceneRender::smallCopiesKeepTheirOutline() {
         camera->SetPosition(1, 0.5f, 4);
         if (!ShowScene(viewer, root, camera, QSize(240, 180)))
             return QImage();
-        TSphere* master = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            const QVector3D at(float(i % 4) - 1.5f, float(i / 4) - 1, float(i % 3) * -0.5f);
-            if (copies && master) {
-                auto* copy = root.AddNew<TProxy>();
-                copy->Master = master;
-                copy->ObjectsOnly = true;
-                copy->SetPosition(at);
-                continue;
-            }
-            auto* ball = root.AddNew<TSphere>();
-            ball->SetRadius(0.2f);
-            ball->SetSlices(10);
-            ball->SetStacks(10);
-            ball->Material().Ambient = ball->Material().Diffuse = ball->Material().Specular = {0, 0, 0, 1};
-            ball->Material().Emission = {1, 1, 1, 1};
-            ball->SetPosition(at);
-            master = ball;
-        }
+        TMaterial white;
+        white.Ambient = white.Diffuse = white.Specular = {0, 0, 0, 1};
+        white.Emission = {1, 1, 1, 1};
+        AddTwelveBalls(root, copies, 0.2f, -0.5f, white);
         return viewer.Snapshot();
     };
     const QImage merged = draw(true), full = draw(false);
