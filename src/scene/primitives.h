@@ -46,6 +46,8 @@ private:
     TMesh m_coarse; // the last coarser mesh given, of this geometry version:
     quint64 m_coarseVersion = 0;
     int m_coarseSlices = 0, m_coarseStacks = 0;
+    float m_detailPixels = 0; // the size the detail was last chosen for
+    quint64 m_detailVersion = 0;
 };
 
 // A box centred on the origin: width along x, height along y, depth along z.

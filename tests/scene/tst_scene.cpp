@@ -105,6 +105,7 @@ private slots:
     void sphereStepsKeepTheOutlineWithinHalfAPixel();
     void smallSpheresDrawnCoarser_data();
     void smallSpheresDrawnCoarser();
+    void sphereDetailHoldsWhileItsSizeJiggles();
     void boxWithFacesLeftOut();
     void facesAwayFromTheEyeDropped_data();
     void facesAwayFromTheEyeDropped();
@@ -304,6 +305,25 @@ void TestScene::smallSpheresDrawnCoarser() {
         QVERIFY(std::abs(coarse->Positions[i].length() - 2) < 1e-4f);
         QVERIFY(Near(coarse->Normals[i] * 2, coarse->Positions[i]));
     }
+}
+
+void TestScene::sphereDetailHoldsWhileItsSizeJiggles() {
+    // Balls that jiggle about the limit keep one detail, not a new one
+    // every frame; a change of a tenth or more chooses again.
+    TSphere s;
+    s.SetSlices(10);
+    s.SetStacks(10);
+    const TMesh* first = s.GeometryAtSize(7.9f);
+    QVERIFY(first);
+    const std::size_t triangles = first->TriangleCount();
+    for (float pixels : {8.2f, 7.7f, 8.4f, 7.5f}) {
+        const TMesh* m = s.GeometryAtSize(pixels);
+        QVERIFY2(m, qPrintable(QString::number(pixels)));
+        QCOMPARE(m->TriangleCount(), triangles);
+    }
+    QVERIFY(!s.GeometryAtSize(9));
+    QVERIFY(!s.GeometryAtSize(8.2f));
+    QVERIFY(s.GeometryAtSize(7));
 }
 
 void TestScene::boxWithFacesLeftOut() {
