@@ -62,9 +62,12 @@ const TMesh* TSphere::GeometryAtSize(float radiusPixels) {
     // to frame: the detail is chosen again only when the size moved by a
     // tenth, so that it does not flicker between two.
     const quint64 version = GeometryVersion();
-    if (version == m_detailVersion && std::abs(radiusPixels - m_detailPixels) <= 0.1f * m_detailPixels)
+    if (version != m_coarseVersion) { // a changed sphere: nothing kept holds
+        m_coarseVersion = version;
+        m_coarseSlices = m_coarseStacks = 0;
+    } else if (std::abs(radiusPixels - m_detailPixels) <= 0.1f * m_detailPixels) {
         radiusPixels = m_detailPixels;
-    m_detailVersion = version;
+    }
     m_detailPixels = radiusPixels;
     // Larger, a facet's shading spans pixels enough to be seen: a shiny
     // ball with 7 stacks for 10 lit a third of its pixels differently.
@@ -74,10 +77,9 @@ const TMesh* TSphere::GeometryAtSize(float radiusPixels) {
     const int stacks = StepsAtSize(m_top - m_bottom, radiusPixels, m_stacks, 6);
     if (slices == m_slices && stacks == m_stacks)
         return nullptr;
-    if (version != m_coarseVersion || slices != m_coarseSlices || stacks != m_coarseStacks) {
+    if (slices != m_coarseSlices || stacks != m_coarseStacks) {
         m_coarse = TMesh();
         Build(m_coarse, slices, stacks);
-        m_coarseVersion = version;
         m_coarseSlices = slices;
         m_coarseStacks = stacks;
     }

@@ -43,11 +43,12 @@ private:
     float m_radius = 0.5f;
     int m_slices = 16, m_stacks = 16;
     float m_bottom = -90, m_top = 90, m_start = 0, m_stop = 360;
-    TMesh m_coarse; // the last coarser mesh given, of this geometry version:
+    // For this geometry version: the last coarser mesh given, and the size
+    // the detail was last chosen for.
     quint64 m_coarseVersion = 0;
+    TMesh m_coarse;
     int m_coarseSlices = 0, m_coarseStacks = 0;
-    float m_detailPixels = 0; // the size the detail was last chosen for
-    quint64 m_detailVersion = 0;
+    float m_detailPixels = 0;
 };
 
 // A box centred on the origin: width along x, height along y, depth along z.
