@@ -13,5 +13,5 @@ cfg=$(mktemp -d)
 trap 'rm -rf "$cfg"' EXIT
 export XDG_CONFIG_HOME=$cfg QTWEBENGINE_DISABLE_SANDBOX=1
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/vantrel" --benchmark-course "$@" --quit 2>/dev/null | grep --line-buffered '^|'
+xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/vantrel" --benchmark-course "$@" --quit 2>/dev/null | grep --line-buffered '^|\|^Stall probe'
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

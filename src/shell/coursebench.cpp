@@ -115,7 +115,7 @@ TFrameFigures FiguresOf(std::vector<double> ms) {
 
 TCourseBenchmark::TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool compare, bool quit)
     : QObject(frame), m_frame(frame), m_pages(std::move(pages)), m_compare(compare), m_quit(quit),
-      m_probe(new TFrameProbe(this)) {
+      m_probe(new TFrameProbe(this)), m_stalls(std::make_unique<TStallProbe>()) {
     if (m_pages.isEmpty())
         m_pages = CoursePages();
     connect(m_probe, &TFrameProbe::FramePresented, this, [this] {
@@ -182,8 +182,10 @@ void TCourseBenchmark::Start() {
     m_frame->showNormal();
     m_frame->resize(1024, 768);
     m_frame->Splitter->MoveLeftPaneTo(512);
-    std::printf("| Id | Page | Frames | fps | frame_ms_p50 | frame_ms_p99 | click_to_topic_ms | click_to_frame_ms |\n"
-                "|---|---|---|---|---|---|---|---|\n");
+    std::printf("Stall probe: %s\n", m_stalls->RealTime() ? "real-time priority" : "normal priority");
+    std::printf("| Id | Page | Frames | fps | frame_ms_p50 | frame_ms_p99 | click_to_topic_ms | click_to_frame_ms "
+                "| machine_stall_ms |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     // The index page first, so the first topic's click is like the others.
     QTimer::singleShot(1500, this, &TCourseBenchmark::NextPage);
@@ -211,9 +213,10 @@ void TCourseBenchmark::NextPage() {
     m_waitingFirst = true;
     m_probe->Clear();
     m_clock.restart();
+    m_since = TStallProbe::TClock::now();
     if (!m_frame->OpenPage(m_row.Page)) {
         m_waitingFirst = false;
-        std::printf("| | %s | no such page | | | | | |\n", qPrintable(m_row.Page));
+        std::printf("| | %s | no such page | | | | | | |\n", qPrintable(m_row.Page));
         QTimer::singleShot(0, this, &TCourseBenchmark::NextPage);
         return;
     }
@@ -368,12 +371,17 @@ void TCourseBenchmark::Record(const QString& mode, std::vector<double> frameMs) 
     const TFrameFigures f = FiguresOf(std::move(frameMs));
     const QString click = m_row.ClickMs >= 0 ? QString::number(m_row.ClickMs, 'f', 0) : QStringLiteral("none");
     const QString select = m_row.SelectMs >= 0 ? QString::number(m_row.SelectMs, 'f', 0) : QStringLiteral("none");
+    // The machine's longest hold since the click (the first row of a page)
+    // or the row before.
+    const TStallProbe::TClock::time_point now = TStallProbe::TClock::now();
+    const double stall = m_stalls->LongestLateMs(m_since, now);
+    m_since = now;
     if (f.Frames == 0)
-        std::printf("| %d | %s | %s | | | | %s | %s |\n", m_row.Id, qPrintable(m_row.Page), qPrintable(mode),
-                    qPrintable(select), qPrintable(click));
+        std::printf("| %d | %s | %s | | | | %s | %s | %.0f |\n", m_row.Id, qPrintable(m_row.Page), qPrintable(mode),
+                    qPrintable(select), qPrintable(click), stall);
     else
-        std::printf("| %d | %s | %s: %d | %.1f | %.2f | %.2f | %s | %s |\n", m_row.Id, qPrintable(m_row.Page),
-                    qPrintable(mode), f.Frames, f.Fps, f.P50, f.P99, qPrintable(select), qPrintable(click));
+        std::printf("| %d | %s | %s: %d | %.1f | %.2f | %.2f | %s | %s | %.0f |\n", m_row.Id, qPrintable(m_row.Page),
+                    qPrintable(mode), f.Frames, f.Fps, f.P50, f.P99, qPrintable(select), qPrintable(click), stall);
     std::fflush(stdout);
 }
 

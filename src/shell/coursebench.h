@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include "shell/stallprobe.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -104,6 +107,8 @@ private:
     TRow m_row;
     QStringList m_variants; // left to measure on this page
     TFrameProbe* m_probe;
+    std::unique_ptr<TStallProbe> m_stalls;
+    TStallProbe::TClock::time_point m_since; // the click, then each row's end
     QElapsedTimer m_clock;
     std::vector<double> m_frames;
     qint64 m_lastFrame = -1;

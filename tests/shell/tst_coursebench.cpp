@@ -5,11 +5,15 @@
 #include "shell/courseareas.h"
 #include "shell/coursebench.h"
 #include "shell/framefrm.h"
+#include "shell/stallprobe.h"
 
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quarvel;
 
@@ -21,6 +25,9 @@ private slots:
     void figures();
     void everyTopicHasOnePage();
     void stillsAreNoFramesOfTheMotion();
+    void stallsInATimeWindow_data();
+    void stallsInATimeWindow();
+    void aStoppedProcessIsAStall();
 };
 
 void TestCourseBench::panelRepaintIsOneFrame() {
@@ -132,6 +139,57 @@ void TestCourseBench::stillsAreNoFramesOfTheMotion() {
     QVERIFY(!f.Host->TimerRunning());
     probe.Clear();
     QVERIFY(!probe.MotionOnly);
+}
+
+void TestCourseBench::stallsInATimeWindow_data() {
+    // Waits noted at 100 ms (30 ms long, so from 70 ms) and 200 ms (10 ms).
+    QTest::addColumn<int>("fromMs");
+    QTest::addColumn<int>("toMs");
+    QTest::addColumn<double>("longest");
+    QTest::newRow("both") << 0 << 300 << 30.0;
+    QTest::newRow("the wait began before the window") << 90 << 150 << 30.0;
+    QTest::newRow("the wait ended after the window") << 50 << 80 << 30.0;
+    QTest::newRow("only the short one") << 101 << 300 << 10.0;
+    QTest::newRow("between them") << 120 << 180 << 0.0;
+    QTest::newRow("before both") << 0 << 60 << 0.0;
+    QTest::newRow("after both") << 201 << 300 << 0.0;
+}
+
+void TestCourseBench::stallsInATimeWindow() {
+    QFETCH(int, fromMs);
+    QFETCH(int, toMs);
+    QFETCH(double, longest);
+    using namespace std::chrono;
+    const TStallProbe::TClock::time_point t0{};
+    const std::deque<TStallProbe::TLate> lates{{t0 + milliseconds(100), 30}, {t0 + milliseconds(200), 10}};
+    QCOMPARE(TStallProbe::LongestLateMs(lates, t0 + milliseconds(fromMs), t0 + milliseconds(toMs)), longest);
+    QCOMPARE(TStallProbe::LongestLateMs({}, t0, t0 + milliseconds(300)), 0.0);
+}
+
+void TestCourseBench::aStoppedProcessIsAStall() {
+    // The whole process stopped for 80 ms, as when the machine stops
+    // running it: the probe's thread is held with everything else, and
+    // says so for a window around the stop but not for one after it.
+    TStallProbe probe;
+    QTest::qWait(50);
+    const auto before = TStallProbe::TClock::now();
+    const pid_t self = getpid();
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        kill(self, SIGSTOP);
+        usleep(80 * 1000);
+        kill(self, SIGCONT);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QTest::qWait(20);
+    const auto after = TStallProbe::TClock::now();
+    const double held = probe.LongestLateMs(before, after);
+    QVERIFY2(held >= 60 && held < 1000, qPrintable(QString::number(held)));
+    QTest::qWait(150);
+    QVERIFY(probe.LongestLateMs(after + std::chrono::milliseconds(100), TStallProbe::TClock::now()) < held);
 }
 
 QUARVEL_GUI_TEST_MAIN(TestCourseBench)
