@@ -4,14 +4,15 @@
 // first frame of the left pane is taken, then a few seconds of its frames
 // (the animation "+run" starts, a panel's own timers, a movie playing, or
 // for still content frames redrawn back to back, as a drag redraws them).
-// One line of a Markdown table per page.
+// One line of a Markdown table per page, with the longest stall of the
+// whole machine meanwhile (TStallProbe).
+
+#include "shell/stallprobe.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include "shell/stallprobe.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
