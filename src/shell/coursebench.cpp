@@ -21,6 +21,7 @@ namespace quarvel {
 
 namespace {
 constexpr int kMeasureMs = 3000;   // frames timed per page and variant
+constexpr int kRepaintMs = 1000;   // a panel without a timer: its changes timed for this long
 constexpr int kSettleMs = 400;     // after the page has loaded, before timing
 constexpr int kFirstFrameMs = 5000; // a pane that shows nothing by then has no first frame
 }
@@ -111,6 +112,25 @@ TFrameFigures FiguresOf(std::vector<double> ms) {
     f.P50 = at(0.5);
     f.P99 = at(0.99);
     return f;
+}
+
+QStringList MissedFigures(bool movie, const TFrameFigures& f, double clickMs) {
+    const double minFps = movie ? 30.0 : 60.0;
+    const double maxP99 = movie ? 33.0 : 16.7;
+    QStringList missed;
+    if (f.Frames == 0)
+        missed << QStringLiteral("no frames");
+    else {
+        if (f.Fps < minFps)
+            missed << QStringLiteral("%1 fps").arg(f.Fps, 0, 'f', 1);
+        if (f.P99 > maxP99)
+            missed << QStringLiteral("p99 %1 ms").arg(f.P99, 0, 'f', 2);
+    }
+    if (clickMs < 0)
+        missed << QStringLiteral("no first frame");
+    else if (clickMs > 100.0)
+        missed << QStringLiteral("first frame %1 ms").arg(clickMs, 0, 'f', 0);
+    return missed;
 }
 
 TCourseBenchmark::TCourseBenchmark(TFrameFrm* frame, QStringList pages, bool compare, bool quit)
@@ -208,6 +228,7 @@ void TCourseBenchmark::NextPage() {
     m_row = TRow{};
     m_row.Page = m_pages[m_next++];
     m_ran = false;
+    m_judged = false;
     m_frames.clear();
     m_lastFrame = -1;
     m_waitingFirst = true;
@@ -332,12 +353,15 @@ void TCourseBenchmark::Measure(const QString& variant) {
             // Each time: the panel asks for a repaint and the time runs
             // until its paint is done (the probe's report, one turn after
             // it), as a change the pupil makes comes to the screen.
+            // Changes for a second: a thousand or so, so that the 99th
+            // percentile is not simply the slowest of a hundred.
             QWidget* panel = m_frame->Topics->HostedPanel();
             std::vector<double> ms;
-            QElapsedTimer t;
+            QElapsedTimer t, all;
+            all.start();
             bool painted = false;
             const auto seen = connect(m_probe, &TFrameProbe::FramePresented, this, [&painted] { painted = true; });
-            for (int i = 0; panel && i < 100; ++i) {
+            while (panel && all.elapsed() < kRepaintMs) {
                 painted = false;
                 t.start();
                 // The panel and what is in it: a picture that covers the
@@ -383,9 +407,22 @@ void TCourseBenchmark::Record(const QString& mode, std::vector<double> frameMs) 
         std::printf("| %d | %s | %s: %d | %.1f | %.2f | %.2f | %s | %s | %.0f |\n", m_row.Id, qPrintable(m_row.Page),
                     qPrintable(mode), f.Frames, f.Fps, f.P50, f.P99, qPrintable(select), qPrintable(click), stall);
     std::fflush(stdout);
+    // A page's first row is how Vantrel draws it; the comparison's other
+    // ways are not held to the figures.
+    if (!m_judged) {
+        m_judged = true;
+        const QStringList missed = MissedFigures(KindOf(m_row.Id) == TKind::Movie, f, m_row.ClickMs);
+        if (!missed.isEmpty())
+            m_missed << QStringLiteral("%1 (%2; machine stall %3 ms)")
+                            .arg(m_row.Page, missed.join(QStringLiteral(", ")))
+                            .arg(stall, 0, 'f', 0);
+    }
 }
 
 void TCourseBenchmark::Done() {
+    std::printf("\nFigures missed: %s\n",
+                m_missed.isEmpty() ? "none" : qPrintable(m_missed.join(QStringLiteral("; "))));
+    std::fflush(stdout);
     if (!m_quit)
         return;
     TFrameFrm* frame = m_frame;

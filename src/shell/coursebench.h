@@ -65,6 +65,13 @@ struct TFrameFigures {
 };
 TFrameFigures FiguresOf(std::vector<double> frameMs);
 
+// The figures every topic is held to: 60 frames a second with the 99th
+// percentile within one frame of a 60 Hz display (a movie, made at 24 to
+// 30 frames a second: 30, and 33 ms), and the first frame within 100 ms of
+// the click. What `f` misses of them, one phrase each ("p99 20.47 ms"); a
+// row with no frames, or no first frame (`clickMs` < 0), misses that.
+QStringList MissedFigures(bool movie, const TFrameFigures& f, double clickMs);
+
 // Starts 3D topic `id`'s animation as its page's "+run" does.
 void StartTopicAnimation(TFrameFrm* frame, std::int32_t id);
 
@@ -105,6 +112,8 @@ private:
     int m_next = 0;
     bool m_movieControl = false;
     bool m_ran = false; // "+run" started an animation on this page
+    bool m_judged = false; // this page's row as Vantrel draws it is printed
+    QStringList m_missed;  // per judged row that missed a figure: what it missed
     TRow m_row;
     QStringList m_variants; // left to measure on this page
     TFrameProbe* m_probe;

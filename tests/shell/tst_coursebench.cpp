@@ -23,6 +23,8 @@ private slots:
     void panelRepaintIsOneFrame();
     void figures_data();
     void figures();
+    void missedFigures_data();
+    void missedFigures();
     void everyTopicHasOnePage();
     void stillsAreNoFramesOfTheMotion();
     void stallsInATimeWindow_data();
@@ -81,6 +83,43 @@ void TestCourseBench::figures() {
     QVERIFY(qAbs(f.Fps - fps) < 1e-9);
     QCOMPARE(f.P50, p50);
     QCOMPARE(f.P99, p99);
+}
+
+void TestCourseBench::missedFigures_data() {
+    QTest::addColumn<bool>("movie");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("p99");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<double>("clickMs");
+    QTest::addColumn<QStringList>("missed");
+    QTest::newRow("a model within all") << false << 60.0 << 16.7 << 180 << 100.0 << QStringList();
+    QTest::newRow("a model's long frames")
+        << false << 130.0 << 16.71 << 390 << 40.0 << QStringList{QStringLiteral("p99 16.71 ms")};
+    QTest::newRow("a slow model, late")
+        << false << 59.9 << 12.0 << 180 << 101.0
+        << QStringList{QStringLiteral("59.9 fps"), QStringLiteral("first frame 101 ms")};
+    // A movie is held to half the rate and twice the frame time.
+    QTest::newRow("a movie within its own") << true << 30.0 << 33.0 << 90 << 85.0 << QStringList();
+    QTest::newRow("a movie's long frames")
+        << true << 58.0 << 45.5 << 170 << 60.0 << QStringList{QStringLiteral("p99 45.50 ms")};
+    QTest::newRow("no frames, no first frame")
+        << true << 0.0 << 0.0 << 0 << -1.0
+        << QStringList{QStringLiteral("no frames"), QStringLiteral("no first frame")};
+}
+
+void TestCourseBench::missedFigures() {
+    QFETCH(bool, movie);
+    QFETCH(double, fps);
+    QFETCH(double, p99);
+    QFETCH(int, frames);
+    QFETCH(double, clickMs);
+    QFETCH(QStringList, missed);
+    TFrameFigures f;
+    f.Fps = fps;
+    f.P50 = p99 / 2;
+    f.P99 = p99;
+    f.Frames = frames;
+    QCOMPARE(MissedFigures(movie, f, clickMs), missed);
 }
 
 void TestCourseBench::everyTopicHasOnePage() {
