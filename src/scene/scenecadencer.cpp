@@ -11,14 +11,15 @@ TSceneCadencer::TSceneCadencer(TSceneViewer* viewer) : QObject(viewer), m_viewer
 }
 
 void TSceneCadencer::Hold(int ms) {
-    if (!m_enabled)
-        return;
-    m_hold.start(ms);
     // The frame already asked for would be drawn before the click's page is
     // even decided, holding this thread for as long as the drawing threads
-    // take: it waits with the rest.
-    if (m_viewer->CancelFrameRequest())
-        m_frameWaiting = true;
+    // take: it waits with the rest. A still view holds only such a frame
+    // (the last of a drag or a turn of the wheel).
+    const bool waiting = m_viewer->CancelFrameRequest();
+    if (!m_enabled && !waiting)
+        return;
+    m_hold.start(ms);
+    m_frameWaiting = m_frameWaiting || waiting;
 }
 
 void TSceneCadencer::Resume() {
@@ -29,6 +30,10 @@ void TSceneCadencer::Resume() {
     if (m_enabled) {
         m_afterHold = true;
         m_viewer->RequestFrame();
+    } else if (m_viewer->Shown()) {
+        m_viewer->RequestFrame();
+    } else {
+        m_viewer->update(); // drawn when the view is shown again
     }
 }
 

@@ -35,7 +35,8 @@ public:
     // animation drawn back to back held a click on a topic for up to 100 ms
     // before its page (and its model) even began. The next frames wait
     // until Resume() or for `ms` at most; the animation then goes on where
-    // the time has taken it. A view that is not animating is not held.
+    // the time has taken it. A view that is not animating holds only a
+    // frame already asked for, drawn at the end of the wait.
     void Hold(int ms);
     void Resume();
     bool Holding() const { return m_hold.isActive(); }

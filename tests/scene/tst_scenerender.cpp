@@ -620,7 +620,18 @@ void TestSceneRender::heldFramesWaitForTheResume() {
     int frames = 0;
     connect(cadencer, &TSceneCadencer::Progress, this, [&frames] { ++frames; });
     cadencer->Hold(1000);
-    QVERIFY(!cadencer->Holding()); // nothing animates: nothing to hold
+    QVERIFY(!cadencer->Holding()); // nothing animates, nothing asked for: nothing to hold
+    // A still view's frame asked for (the last of a drag) waits for the
+    // page's decision too, and is drawn when it comes.
+    int swapped = 0;
+    connect(&viewer, &QOpenGLWindow::frameSwapped, this, [&swapped] { ++swapped; });
+    viewer.RequestFrame();
+    cadencer->Hold(60000);
+    QVERIFY(cadencer->Holding());
+    QTest::qWait(200);
+    QCOMPARE(swapped, 0);
+    cadencer->Resume();
+    QTRY_COMPARE(swapped, 1);
     cadencer->SetEnabled(true);
     QTRY_VERIFY(frames >= 2);
 
