@@ -318,8 +318,6 @@
 
   // Pictures drawn the same way in every movie: buttons, arrows, labels.
   const kit = {
-    // The movie pane looks these fonts up before the first movie
-    // (TWebMovieControl::WarmUp): a change here belongs there too.
     font(size, bold) {
       return (bold ? 'bold ' : '') + size + 'px "DejaVu Sans", Arial, sans-serif';
     },

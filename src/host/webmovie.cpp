@@ -70,8 +70,6 @@ TWebMovieControl::TWebMovieControl(const QString& contentRoot, QWebEngineProfile
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         m_inFlight = false;
-        if (std::exchange(m_warmUpWanted, false))
-            WarmUp();
         if (m_waiting) { // asked for while this document loaded: its turn now
             const QByteArray document = *std::exchange(m_waiting, std::nullopt);
             Issue(document);
@@ -121,25 +119,6 @@ TWebMovieControl::~TWebMovieControl() {
 }
 
 QWidget* TWebMovieControl::Widget() { return m_view; }
-
-void TWebMovieControl::WarmUp() {
-    if (!m_file.isEmpty())
-        return; // a movie is here or on its way: it does the same
-    if (m_inFlight) {
-        m_warmUpWanted = true;
-        return;
-    }
-    // The runtime's fonts (kit.font in movie.js), plain and bold, at the
-    // sizes its buttons and labels use; reading a pixel back makes the
-    // canvas draw them now, where a page that is not shown would not.
-    m_page->runJavaScript(QStringLiteral(
-        "(function(){var c=document.createElement('canvas');c.width=320;c.height=40;"
-        "var x=c.getContext('2d');var t='';for(var i=32;i<127;i++)t+=String.fromCharCode(i);"
-        "var w=0;for(var b of ['','bold '])for(var s of [12,14,16,17]){"
-        "x.font=b+s+'px \"DejaVu Sans\", Arial, sans-serif';x.fillText(t,0,30);w+=x.measureText(t).width;}"
-        "x.beginPath();x.arc(20,20,15,0,7);x.fill();x.stroke();x.getImageData(0,0,1,1);"
-        "window.quarvelWarmedUp=w>0;})();"));
-}
 
 QWebEnginePage* TWebMovieControl::Page() const { return m_page; }
 

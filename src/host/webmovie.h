@@ -41,12 +41,6 @@ public:
     void CallFrame(const QString& target, int frame) override;
     void CallFunction(const QString& request) override;
 
-    // Readies the movie page's renderer for the first movie while nothing is
-    // shown in it: the movies' fonts looked up and drawn once on a canvas
-    // (a renderer's first text waited some 10 ms for its fonts, and the
-    // first movie after start-up was the slowest to show). Does nothing
-    // once a movie has been asked for; waits for the empty page's load.
-    void WarmUp();
     // Whether the movie asked for has loaded (calls go straight to it).
     bool Loaded() const override { return m_loaded; }
     // Script errors the movies reported on the console since the last load.
@@ -95,7 +89,6 @@ private:
     QElapsedTimer m_issued;           // since that load was asked for
     std::optional<QByteArray> m_waiting; // the document asked for since
     bool m_loaded = false;
-    bool m_warmUpWanted = false; // asked for while the empty page loaded
     int m_loadSerial = 0;
     int m_frameListeners = 0;
     QStringList m_pending;

@@ -493,8 +493,6 @@ void TFrameFrm::CreateHost() {
     auto* movie = new TWebMovieControl(ContentRoot, m_profile, FlashPanel);
     FlashPanel->layout()->addWidget(movie->Widget());
     Flash = movie;
-    // Once the first page is up, while the pupil reads it.
-    connect(EWB, &QWebEngineView::loadFinished, movie, &TWebMovieControl::WarmUp, Qt::SingleShotConnection);
     TCircuitControls circuit;
     circuit.Cells = CellSpinEd;
     circuit.Circuit = CircuitCB;

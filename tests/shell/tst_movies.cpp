@@ -109,7 +109,6 @@ private slots:
     void aMovieAskedForWhileAnotherLoadsIsTheOneShown_data();
     void aMovieAskedForWhileAnotherLoadsIsTheOneShown();
     void callsBeforeLoadArriveInOrder();
-    void warmUpReadiesTheEmptyPageOnly();
     void everyMovieLoadsAndAnswers_data();
     void everyMovieLoadsAndAnswers();
     void movieTable();
@@ -279,24 +278,6 @@ void TestMovies::callsBeforeLoadArriveInOrder() {
     movie.Stop();
     QCOMPARE(Log(movie.Page(), true).constLast(), QStringLiteral("stop"));
     QCOMPARE(State(movie.Page()).value("playing").toBool(), false);
-}
-
-void TestMovies::warmUpReadiesTheEmptyPageOnly() {
-    // Asked for while the control's empty page still loads: it runs there
-    // once that page is in, and draws the movies' fonts without an error.
-    QWidget pane;
-    TWebMovieControl movie(m_root.path(), nullptr, &pane);
-    movie.WarmUp();
-    QTRY_COMPARE_WITH_TIMEOUT(Eval(movie.Page(), QStringLiteral("window.quarvelWarmedUp === true")).toBool(), true,
-                              15000);
-    QVERIFY2(movie.ScriptErrors().isEmpty(), qPrintable(movie.ScriptErrors().join('\n')));
-    // With a movie asked for, it leaves the movie's page alone.
-    movie.LoadMovie(0, m_root.path() + QStringLiteral("/Flash/ear.html"));
-    movie.WarmUp();
-    QVERIFY(quarvel::test::WaitUntil([&] { return movie.Loaded(); }, 15000));
-    QTest::qWait(300);
-    QCOMPARE(Eval(movie.Page(), QStringLiteral("window.quarvelWarmedUp === undefined")).toBool(), true);
-    QVERIFY(State(movie.Page()).contains("frame")); // the movie itself answers
 }
 
 void TestMovies::everyMovieLoadsAndAnswers_data() {
