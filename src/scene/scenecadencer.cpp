@@ -31,9 +31,9 @@ void TSceneCadencer::Resume() {
         m_afterHold = true;
         m_viewer->RequestFrame();
     } else if (m_viewer->Shown()) {
+        // A still view hidden meanwhile (the click chose another kind of
+        // topic) draws when it is shown again, not now for nobody.
         m_viewer->RequestFrame();
-    } else {
-        m_viewer->update(); // drawn when the view is shown again
     }
 }
 

@@ -690,6 +690,19 @@ void TestSceneRender::viewHiddenForAnotherTopicDrawsNothing() {
     container->show();
     QTRY_VERIFY(drawn > before);
     QCOMPARE(viewer->LastFrameMultisampled(), viewer->MultisampleAvailable());
+
+    // The same for a still view's frame held at the click: hidden when the
+    // wait ends, it is drawn once the view is shown again.
+    QTest::qWait(100);
+    viewer->RequestFrame();
+    cadencer->Hold(60000);
+    container->hide();
+    cadencer->Resume();
+    const int still = drawn;
+    QTest::qWait(300);
+    QCOMPARE(drawn, still);
+    container->show();
+    QTRY_VERIFY(drawn > still);
 }
 
 int main(int argc, char** argv) {
