@@ -693,7 +693,10 @@ void TestSceneRender::viewHiddenForAnotherTopicDrawsNothing() {
 
     // The same for a still view's frame held at the click: hidden when the
     // wait ends, it is drawn once the view is shown again.
-    QTest::qWait(100);
+    for (int settled = -1; settled != drawn;) { // the show's own frames first
+        settled = drawn;
+        QTest::qWait(200);
+    }
     viewer->RequestFrame();
     cadencer->Hold(60000);
     container->hide();
